@@ -1,0 +1,109 @@
+#include "nexolum/data/db/connection.h"
+
+#include "nexolum/data/db/recordset.h"
+#include "nexolum/frame/error.h"
+
+namespace nexolum::db {
+namespace {
+constexpr std::string_view kSource = "Nexolum.Connection";
+}
+
+Connection::~Connection() {
+  if (session_) session_->close();
+}
+
+void Connection::ConnectionString(std::string value) {
+  if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
+  settings_.connection_string = std::move(value);
+}
+
+void Connection::Mode(int32_t value) {
+  if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
+  settings_.mode = value;
+}
+
+void Connection::Open() {
+  if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
+  session_ = open_session(settings_);
+  transaction_level_ = 0;
+}
+
+const std::shared_ptr<Session>& Connection::session() const {
+  if (!session_ || !session_->is_open()) raise_runtime(err::kObjectClosed, kSource);
+  return session_;
+}
+
+std::shared_ptr<Recordset> Connection::Execute(std::string_view text, int64_t* records_affected, int32_t) {
+  const auto& s = session();
+  int64_t changes = 0;
+  ResultSet result = s->run(text, {}, 0, &changes);
+  if (records_affected) *records_affected = changes;
+  if (result.columns.empty()) return nullptr;
+  auto rs = std::make_shared<Recordset>();
+  rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);
+  return rs;
+}
+
+int32_t Connection::BeginTrans() {
+  session()->begin();
+  return ++transaction_level_;
+}
+
+void Connection::CommitTrans() {
+  if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
+  session()->commit();
+  --transaction_level_;
+}
+
+void Connection::RollbackTrans() {
+  if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
+  session()->rollback();
+  --transaction_level_;
+}
+
+int32_t Connection::State() const { return session_ && session_->is_open() ? state::kOpen : state::kClosed; }
+
+void Connection::Close() {
+  if (State() != state::kOpen) raise_runtime(err::kObjectClosed, kSource);
+  session_->close();
+  session_.reset();
+  transaction_level_ = 0;
+}
+
+Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
+  static const MemberTable<Connection> table = [] {
+    MemberTable<Connection> t;
+    t.get("ConnectionString", [](Connection& c, ArgList&) { return Variant(c.ConnectionString()); });
+    t.let("ConnectionString", [](Connection& c, ArgList& a) { c.ConnectionString(to_text(a.value())); return Variant(); });
+    t.get("ConnectionTimeout", [](Connection& c, ArgList&) { return Variant(c.ConnectionTimeout()); });
+    t.let("ConnectionTimeout", [](Connection& c, ArgList& a) { c.ConnectionTimeout(to_long(a.value())); return Variant(); });
+    t.get("CommandTimeout", [](Connection& c, ArgList&) { return Variant(c.CommandTimeout()); });
+    t.let("CommandTimeout", [](Connection& c, ArgList& a) { c.CommandTimeout(to_long(a.value())); return Variant(); });
+    t.get("CursorLocation", [](Connection& c, ArgList&) { return Variant(c.CursorLocation()); });
+    t.let("CursorLocation", [](Connection& c, ArgList& a) { c.CursorLocation(to_long(a.value())); return Variant(); });
+    t.get("Mode", [](Connection& c, ArgList&) { return Variant(c.Mode()); });
+    t.let("Mode", [](Connection& c, ArgList& a) { c.Mode(to_long(a.value())); return Variant(); });
+    t.get("IsolationLevel", [](Connection& c, ArgList&) { return Variant(c.IsolationLevel()); });
+    t.let("IsolationLevel", [](Connection& c, ArgList& a) { c.IsolationLevel(to_long(a.value())); return Variant(); });
+    t.method("Open", [](Connection& c, ArgList& a) {
+      if (!a.omitted(0)) c.ConnectionString(a.text(0));
+      c.Open();
+      return Variant();
+    });
+    t.method("Execute", [](Connection& c, ArgList& a) {
+      int64_t affected = 0;
+      auto rs = c.Execute(a.text(0), &affected, a.long_or(2, -1));
+      a.write_back(1, Variant(static_cast<int32_t>(affected)));
+      return rs ? Variant(rs) : Variant::nothing();
+    });
+    t.method("BeginTrans", [](Connection& c, ArgList&) { return Variant(c.BeginTrans()); });
+    t.method("CommitTrans", [](Connection& c, ArgList&) { c.CommitTrans(); return Variant(); });
+    t.method("RollbackTrans", [](Connection& c, ArgList&) { c.RollbackTrans(); return Variant(); });
+    t.get("State", [](Connection& c, ArgList&) { return Variant(c.State()); });
+    t.method("Close", [](Connection& c, ArgList&) { c.Close(); return Variant(); });
+    return t;
+  }();
+  return table.invoke(*this, member, kind, args);
+}
+
+}  // namespace nexolum::db

@@ -1,0 +1,172 @@
+// The record set: a cursor over a query's rows or a table, with fields read and written by name.
+//
+// A query's rows are all read when Open returns, so no statement stays open. A table record set
+// (command type table) reads nothing until it is navigated, so AddNew on a large table costs
+// what it costs on an empty one. Writes are converted to the column's declared type when they
+// are made; Update inserts (after AddNew) or changes the current row, found by its row id, its
+// primary key or its original values; a row that can no longer be found is an error.
+//
+// Errors: 3704 on a closed record set, 3705 for settings that need it closed, 3021 without a
+// current row, 3265 for an unknown field, 3251 for writes to a read-only one, -2147217864 when
+// the row to change is gone, and the engine's error when the database refuses a write.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "nexolum/data/db/command.h"
+#include "nexolum/data/db/engine.h"
+
+namespace nexolum::db {
+
+class Recordset;
+
+class Field : public Dispatch {
+ public:
+  Field(std::shared_ptr<Recordset> owner, size_t index) : owner_(std::move(owner)), index_(index) {}
+
+  const std::string& Name() const;
+  int32_t Type() const;
+  // The current row's value (the pending one while editing).
+  Variant Value() const;
+  void Value(const Variant& v);
+
+  std::string_view class_name() const override { return "Field"; }
+  Variant invoke(std::string_view member, CallKind kind, Args& args) override;
+  Variant default_value() override { return Value(); }
+
+ private:
+  std::shared_ptr<Recordset> owner_;
+  size_t index_;
+};
+
+class Fields : public Dispatch {
+ public:
+  explicit Fields(std::shared_ptr<Recordset> owner) : owner_(std::move(owner)) {}
+
+  int32_t Count() const;
+  // By name (without regard to case) or by 0-based index; raises 3265 when absent.
+  std::shared_ptr<Field> Item(const Variant& key) const;
+
+  std::string_view class_name() const override { return "Fields"; }
+  Variant invoke(std::string_view member, CallKind kind, Args& args) override;
+
+ private:
+  std::shared_ptr<Recordset> owner_;
+};
+
+class Recordset : public Dispatch {
+ public:
+  Recordset() = default;
+
+  // Settings before Open.
+  int32_t CursorLocation() const { return cursor_location_; }
+  void CursorLocation(int32_t v);
+  int32_t PageSize() const { return page_size_; }
+  void PageSize(int32_t v);
+  int32_t CacheSize() const { return cache_size_; }
+  void CacheSize(int32_t v);
+  int32_t MaxRecords() const { return max_records_; }
+  void MaxRecords(int32_t v);
+  int32_t CursorType() const { return cursor_type_; }
+  int32_t LockType() const { return lock_type_; }
+
+  // Opens on a command (its text, table or procedure) with a cursor type and a lock type.
+  void Open(const CommandRef& source, int32_t cursor_type, int32_t lock_type);
+  // Opens on a statement text or table name and a connection.
+  void Open(std::string_view source, const ConnectionRef& connection, int32_t cursor_type,
+            int32_t lock_type, int32_t options = command_type::kUnknown);
+
+  // Opens on rows already read (what Connection.Execute and Command.Execute return).
+  void attach(std::shared_ptr<Session> session, ResultSet rows, int32_t cursor_type, int32_t lock_type);
+
+  // 1 when open, 0 when closed.
+  int32_t State() const { return open_ ? state::kOpen : state::kClosed; }
+  // Closes; pending changes are dropped. Raises 3704 when already closed.
+  void Close();
+
+  bool IsEOF();   // "EOF" by name: past the last row (at once for an empty result)
+  bool IsBOF();   // "BOF" by name
+  void MoveNext();
+  void MovePrevious();
+  void MoveFirst();
+  void MoveLast();
+  int32_t RecordCount();
+
+  std::shared_ptr<db::Fields> Fields();
+  // The current row's value of a field, found by name without regard to case.
+  Variant Field(std::string_view name);
+  // Writes a field of the current or new row, converted to the column's type.
+  void SetField(std::string_view name, const Variant& value);
+
+  void AddNew();
+  void Update();
+  void Delete();
+  // Drops the pending new row or the pending changes of the current row.
+  void Cancel();
+  // 0 none, 1 changes pending on the current row, 2 a new row pending.
+  int32_t EditMode() const { return static_cast<int32_t>(edit_); }
+
+  // Field access by index, for Field and Fields.
+  size_t field_count();
+  size_t field_index(std::string_view name);  // raises 3265 when absent
+  const ColumnInfo& column(size_t index);
+  Variant value_at(size_t index);
+  void set_value_at(size_t index, const Variant& value);
+
+  std::string_view class_name() const override { return "Recordset"; }
+  Variant invoke(std::string_view member, CallKind kind, Args& args) override;
+
+ private:
+  enum class Edit : int32_t { None = 0, InProgress = 1, Add = 2 };
+
+  void check_open() const;
+  void check_closed() const;
+  void check_updatable() const;
+  void ensure_loaded();
+  void set_result(ResultSet result);
+  void index_columns();
+  bool has_current() const;
+  void skip_deleted_forward();
+  void begin_edit_if_needed();
+  void reset_edit();
+  // The table that Update and Delete write to, loaded on first need.
+  const TableInfo& write_table();
+  RowLocator locate_current(const TableInfo& table);
+  // Index in the table of each record-set column that belongs to it (or -1).
+  const std::vector<int>& table_columns();
+
+  int32_t cursor_location_ = location::kServer;
+  int32_t page_size_ = 10;
+  int32_t cache_size_ = 1;
+  int32_t max_records_ = 0;
+  int32_t cursor_type_ = cursor::kForwardOnly;
+  int32_t lock_type_ = lock::kReadOnly;
+
+  bool open_ = false;
+  bool lazy_ = false;        // a table record set not read yet
+  std::shared_ptr<Session> session_;
+  std::string table_name_;   // table record sets
+  std::shared_ptr<const TableInfo> table_;
+  std::vector<int> table_columns_;
+  bool table_columns_ready_ = false;
+
+  std::vector<ColumnInfo> columns_;
+  std::unordered_map<std::string, size_t> by_name_;
+  std::vector<Row> rows_;
+  std::vector<int64_t> rowids_;
+  std::vector<bool> deleted_;
+  size_t pos_ = 0;           // rows_.size() is EOF
+  bool bof_ = false;
+
+  Edit edit_ = Edit::None;
+  Row edit_values_;
+  std::vector<bool> dirty_;
+};
+
+using RecordsetRef = std::shared_ptr<Recordset>;
+
+}  // namespace nexolum::db

@@ -1,0 +1,172 @@
+// Late binding: every public class can be called by member name, with its arguments as a list of
+// values passed by reference (omitted ones as Missing), the way page scripts call components.
+//
+// A class's interface declares its typed members; one member table per interface maps each name
+// to a small adapter that converts the arguments, calls the typed member, and writes changed
+// by-reference arguments back. Typed C++ calls and calls by name so reach the same code.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "nexolum/frame/convert.h"
+#include "nexolum/frame/error.h"
+#include "nexolum/frame/text.h"
+#include "nexolum/frame/variant.h"
+
+namespace nexolum {
+
+enum class CallKind : uint8_t {
+  Method,  // a call; a property read is accepted too
+  Get,     // property get; a method call is accepted too
+  Let,     // property let: the value is the last argument
+  Set,     // property set (object reference): the value is the last argument
+};
+
+// Arguments of a call by name, in order; the callee may change them (by reference).
+using Args = std::vector<Variant>;
+
+class Dispatch : public std::enable_shared_from_this<Dispatch> {
+ public:
+  virtual ~Dispatch() = default;
+
+  // Class name, as a reply names the object ("Conn", "Recordset").
+  virtual std::string_view class_name() const = 0;
+
+  // Calls `member` (compared without regard to case). Raises 438 for an unknown member, and
+  // whatever the member raises.
+  virtual Variant invoke(std::string_view member, CallKind kind, Args& args) = 0;
+
+  // The value of the default member (a field's Value); raises 438 when the class has none.
+  virtual Variant default_value();
+
+  // Convenience for callers in C++: invoke with a copy of the arguments.
+  Variant call(std::string_view member, Args args = {});
+  Variant get(std::string_view member, Args args = {});
+  void let(std::string_view member, Variant value);
+};
+
+// Typed view of the argument list of one call by name.
+class ArgList {
+ public:
+  ArgList(Args& args, CallKind kind) : args_(args), kind_(kind) {}
+
+  CallKind kind() const { return kind_; }
+  size_t size() const { return args_.size(); }
+  // The argument at `i`, Missing past the end.
+  const Variant& operator[](size_t i) const;
+  bool omitted(size_t i) const { return (*this)[i].is_missing(); }
+
+  // Required arguments: raise 449 (argument not optional) when omitted, else convert.
+  const Variant& required(size_t i) const;
+  int16_t integer(size_t i) const { return to_integer(required(i)); }
+  int32_t long_(size_t i) const { return to_long(required(i)); }
+  uint8_t byte(size_t i) const { return to_byte(required(i)); }
+  bool boolean(size_t i) const { return to_bool(required(i)); }
+  double real(size_t i) const { return to_double(required(i)); }
+  Date date(size_t i) const { return to_date(required(i)); }
+  std::string text(size_t i) const { return to_text(required(i)); }
+  ObjectRef object(size_t i) const;
+  template <class T>
+  std::shared_ptr<T> object_as(size_t i) const {
+    ObjectRef o = object(i);
+    if (!o) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(o);
+    if (!typed) raise_runtime(err::kTypeMismatch);
+    return typed;
+  }
+
+  // Optional arguments: the default when omitted.
+  int16_t integer_or(size_t i, int16_t def) const { return omitted(i) ? def : to_integer((*this)[i]); }
+  int32_t long_or(size_t i, int32_t def) const { return omitted(i) ? def : to_long((*this)[i]); }
+  uint8_t byte_or(size_t i, uint8_t def) const { return omitted(i) ? def : to_byte((*this)[i]); }
+  bool boolean_or(size_t i, bool def) const { return omitted(i) ? def : to_bool((*this)[i]); }
+  double real_or(size_t i, double def) const { return omitted(i) ? def : to_double((*this)[i]); }
+  std::string text_or(size_t i, std::string_view def) const {
+    return omitted(i) ? std::string(def) : to_text((*this)[i]);
+  }
+
+  // The value of a Let or Set: the last argument.
+  const Variant& value() const;
+
+  // By-reference write-back: stores `value` into argument `i` when the caller supplied it and
+  // the value differs from what the caller passed (a value of another type that converts to the
+  // same value counts as unchanged and keeps its type).
+  void write_back(size_t i, Variant value);
+
+ private:
+  Args& args_;
+  CallKind kind_;
+};
+
+// A by-reference argument of a call by name: the converted value for the typed member, written
+// back to the caller's argument when the scope ends, also when the call raises (a member that
+// changes its argument and then fails leaves the change visible).
+template <class T>
+class ByRef {
+ public:
+  ByRef(ArgList& args, size_t index, T value) : args_(args), index_(index), value_(std::move(value)) {}
+  ~ByRef() {
+    try {
+      args_.write_back(index_, Variant(value_));
+    } catch (...) {
+      // Nothing can be raised from here; the argument keeps the caller's value.
+    }
+  }
+  ByRef(const ByRef&) = delete;
+  ByRef& operator=(const ByRef&) = delete;
+
+  T& operator*() { return value_; }
+  T* operator->() { return &value_; }
+
+ private:
+  ArgList& args_;
+  size_t index_;
+  T value_;
+};
+
+// The names of one interface and their adapters.
+template <class T>
+class MemberTable {
+ public:
+  using Adapter = Variant (*)(T& self, ArgList& args);
+
+  MemberTable& method(std::string_view name, Adapter fn) { return add(name, &Entry::method, fn); }
+  MemberTable& get(std::string_view name, Adapter fn) { return add(name, &Entry::get, fn); }
+  MemberTable& let(std::string_view name, Adapter fn) { return add(name, &Entry::let, fn); }
+  MemberTable& set(std::string_view name, Adapter fn) { return add(name, &Entry::set, fn); }
+
+  Variant invoke(T& self, std::string_view member, CallKind kind, Args& args) const {
+    auto it = entries_.find(text::ascii_lower(member));
+    if (it == entries_.end()) raise_runtime(err::kNoSuchMember);
+    const Entry& e = it->second;
+    Adapter fn = nullptr;
+    switch (kind) {
+      case CallKind::Method: fn = e.method ? e.method : e.get; break;
+      case CallKind::Get: fn = e.get ? e.get : e.method; break;
+      case CallKind::Let: fn = e.let ? e.let : e.set; break;
+      case CallKind::Set: fn = e.set ? e.set : e.let; break;
+    }
+    if (!fn) raise_runtime(err::kNoSuchMember);
+    ArgList list(args, kind);
+    return fn(self, list);
+  }
+
+ private:
+  struct Entry {
+    Adapter method = nullptr;
+    Adapter get = nullptr;
+    Adapter let = nullptr;
+    Adapter set = nullptr;
+  };
+  MemberTable& add(std::string_view name, Adapter Entry::*slot, Adapter fn) {
+    entries_[text::ascii_lower(name)].*slot = fn;
+    return *this;
+  }
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace nexolum

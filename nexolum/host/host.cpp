@@ -1,0 +1,86 @@
+#include "nexolum/host/host.h"
+
+namespace nexolum::host {
+namespace {
+
+thread_local std::shared_ptr<ObjectContext> t_context;
+
+// Application and Session share their variable members.
+template <class T>
+const MemberTable<T>& variable_members() {
+  static const MemberTable<T> table = [] {
+    MemberTable<T> t;
+    auto read = [](T& self, ArgList& a) { return self.Value(a.text(0)); };
+    auto write = [](T& self, ArgList& a) {
+      self.SetValue(a.text(0), a.value());
+      return Variant();
+    };
+    t.get("Value", read).get("Contents", read).get("Item", read);
+    t.let("Value", write).set("Value", write).let("Contents", write).let("Item", write);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+Variant Application::invoke(std::string_view member, CallKind kind, Args& args) {
+  return variable_members<Application>().invoke(*this, member, kind, args);
+}
+
+Variant Session::invoke(std::string_view member, CallKind kind, Args& args) {
+  return variable_members<Session>().invoke(*this, member, kind, args);
+}
+
+Variant Request::invoke(std::string_view member, CallKind kind, Args& args) {
+  static const MemberTable<Request> table = [] {
+    MemberTable<Request> t;
+    t.get("QueryString", [](Request& self, ArgList& a) {
+      return a.omitted(0) ? Variant(self.QueryStringCount()) : self.QueryString(a.text(0));
+    });
+    t.get("QueryStringCount", [](Request& self, ArgList&) { return Variant(self.QueryStringCount()); });
+    return t;
+  }();
+  return table.invoke(*this, member, kind, args);
+}
+
+Variant Response::invoke(std::string_view member, CallKind kind, Args& args) {
+  static const MemberTable<Response> table = [] {
+    MemberTable<Response> t;
+    t.method("Write", [](Response& self, ArgList& a) {
+      self.Write(to_text(a.required(0)));
+      return Variant();
+    });
+    return t;
+  }();
+  return table.invoke(*this, member, kind, args);
+}
+
+Variant ScriptingContext::invoke(std::string_view member, CallKind kind, Args& args) {
+  static const MemberTable<ScriptingContext> table = [] {
+    MemberTable<ScriptingContext> t;
+    t.get("Application", [](ScriptingContext& self, ArgList&) { return Variant(self.Application()); });
+    t.get("Request", [](ScriptingContext& self, ArgList&) { return Variant(self.Request()); });
+    t.get("Response", [](ScriptingContext& self, ArgList&) { return Variant(self.Response()); });
+    t.get("Session", [](ScriptingContext& self, ArgList&) { return Variant(self.Session()); });
+    return t;
+  }();
+  return table.invoke(*this, member, kind, args);
+}
+
+std::shared_ptr<ObjectContext> current_context() { return t_context; }
+
+ObjectRef context_item(std::string_view name) {
+  ObjectRef item;
+  if (t_context) item = t_context->Item(name);
+  if (!item) raise_runtime(err::kObjectNotSet);
+  return item;
+}
+
+ContextScope::ContextScope(std::shared_ptr<ObjectContext> context) : previous_(std::move(t_context)) {
+  t_context = std::move(context);
+}
+
+ContextScope::~ContextScope() { t_context = std::move(previous_); }
+
+}  // namespace nexolum::host

@@ -1,0 +1,46 @@
+// The OID allocator of a thread: reserves ranges of `Delta` consecutive OIDs from the database
+// (stored procedure atualoid, on a connection and in a transaction of its own) and hands them out
+// one by one. Not visible outside the library; Base.Gerar_Oid uses it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace nexolum {
+
+class Apartment;
+
+// Members in interface order. Errors are raised with "Nexolum.ManipulaOID." followed by the
+// member's name as source.
+class ManipulaOID {
+ public:
+  explicit ManipulaOID(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
+
+  // Last OID handed out.
+  int32_t OID() const { return oid_; }
+  // Advances and returns the next OID of the range (raises 6 beyond the 32-bit range).
+  int32_t IncrementaOID();
+  // A range is in hand and not used up.
+  bool TemOID() const { return tem_oid_; }
+  // Size of a range, as read from controlaoid.
+  int16_t Delta() const { return delta_; }
+  // Last OID of the range in hand.
+  int32_t UltimoOID() const { return ultimo_oid_; }
+  // Reserves a range; false when nothing was reserved (or its size could not be read).
+  bool ObtemFaixaOID();
+  // Reads the range size; false when controlaoid has no row.
+  bool ObtemDelta();
+
+  // What Base.Gerar_Oid returns: the next OID, reserving a range when none is in hand; 0 when
+  // none could be reserved.
+  int32_t Gerar_Oid();
+
+ private:
+  std::weak_ptr<Apartment> apartment_;
+  int32_t ultimo_oid_ = 0;
+  int32_t oid_ = 0;
+  int16_t delta_ = 0;
+  bool tem_oid_ = false;
+};
+
+}  // namespace nexolum

@@ -1,0 +1,17 @@
+// Creating a new embedded database from the schema script.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nexolum::schema {
+
+// The embedded engine's schema script (tables, views, triggers, procedures and fixed rows).
+std::string_view sqlite_script();
+
+// Creates a new database file at `path` from the script. Raises (number 58, "File already
+// exists") when a file is there already, and the engine's error when the script fails; a file
+// that could not be completed is removed.
+void create_database(const std::string& path);
+
+}  // namespace nexolum::schema
