@@ -1,2 +1,37 @@
+// The `quorvane` program: quorvane COMMAND [ARGS...].
+#include <cstring>
 #include <iostream>
-int main() { std::cout << "quorvane\n"; }
+#include <string_view>
+
+#include "commands.h"
+
+namespace {
+
+void usage(std::ostream& out) {
+  out << "usage: quorvane COMMAND [ARGS]\n"
+         "  run [FILE]              play a script of page calls (standard input when no FILE)\n"
+         "  init-db PATH            create a new embedded database\n"
+         "  digest USER PASSWORD    print the password digest the log-in computes\n"
+         "  check-barcode DIGITS    check a 44-digit barcode or a 47-digit typeable line\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    usage(std::cerr);
+    return 2;
+  }
+  const std::string_view command = argv[1];
+  if (command == "run") return quorvane::cli::run_command(argc - 2, argv + 2);
+  if (command == "init-db") return quorvane::cli::init_db_command(argc - 2, argv + 2);
+  if (command == "digest") return quorvane::cli::digest_command(argc - 2, argv + 2);
+  if (command == "check-barcode") return quorvane::cli::check_barcode_command(argc - 2, argv + 2);
+  if (command == "help" || command == "--help" || command == "-h") {
+    usage(std::cout);
+    return 0;
+  }
+  std::cerr << "quorvane: unknown command '" << command << "'\n";
+  usage(std::cerr);
+  return 2;
+}
