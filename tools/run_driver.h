@@ -1,0 +1,60 @@
+// The run driver: plays a script of page calls, one JSON object per line, and answers each
+// step with one JSON line. It is the scripting host of integration tests and of people who
+// replay what pages do: an in-process web host with one Application and Session, a current
+// request (or none), named objects, and named worker threads.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "json_values.h"
+#include "nexolum/host/inprocess.h"
+#include "worker_thread.h"
+
+namespace quorvane::cli {
+
+class RunDriver {
+ public:
+  RunDriver();
+  ~RunDriver();
+
+  // Plays every line of `in`, writing one reply line per step to `out`. Blank lines and lines
+  // starting with '#' are skipped.
+  void play(std::istream& in, std::ostream& out);
+
+  // The reply to one step (a line of the script).
+  Json step(const std::string& line);
+
+ private:
+  Json dispatch(const Json& step);
+  Json on_variables(const Json& values, bool application);
+  Json on_query(const Json& values);
+  Json on_new(const Json& step);
+  Json on_member(const Json& step, nexolum::CallKind kind);
+  Json on_release(const Json& step);
+  Json on_thread(const Json& step);
+  Json on_sql(const Json& step);
+  Json on_request(const Json& step);
+
+  // Runs `body` on the current thread inside the current request (or outside any).
+  void on_current_thread(const std::function<void()>& body);
+  nexolum::ObjectRef named(const std::string& name) const;
+  void new_request();
+  // What the responses of the run received since `marks` were taken.
+  std::vector<size_t> response_marks() const;
+  std::string output_since(const std::vector<size_t>& marks) const;
+
+  std::shared_ptr<nexolum::host::InProcessApplication> application_;
+  std::shared_ptr<nexolum::host::InProcessSession> session_;
+  std::shared_ptr<nexolum::host::InProcessRequestContext> request_;  // null: outside a request
+  std::shared_ptr<nexolum::host::InProcessRequestContext> last_request_;
+  std::vector<std::shared_ptr<nexolum::host::InProcessResponse>> responses_;
+  std::map<std::string, nexolum::ObjectRef> names_;
+  std::map<std::string, std::unique_ptr<WorkerThread>> threads_;
+  std::string thread_ = "main";
+};
+
+}  // namespace quorvane::cli
