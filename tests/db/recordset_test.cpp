@@ -104,6 +104,18 @@ TEST_F(RecordsetTest, TableAddNewInsertsAndFillsTheRowId) {
   EXPECT_EQ(query_text(db_, "SELECT nascido || '|' || peso FROM pessoa_t WHERE oid = 3"), "2009-03-05 14:07:09|70.25");
 }
 
+TEST_F(RecordsetTest, ATableRecordSetSeesColumnsAddedElsewhere) {
+  table("pessoa_t")->Close();  // the table's description is now kept by the session
+  exec_sql(db_, "ALTER TABLE pessoa_t ADD COLUMN apelido VARCHAR(20)");
+  auto rs = table("pessoa_t");
+  rs->AddNew();
+  rs->SetField("nome", Variant("Duda"));
+  rs->SetField("apelido", Variant("D"));
+  rs->Update();
+  rs->Close();
+  EXPECT_EQ(query_text(db_, "SELECT apelido FROM pessoa_t WHERE nome = 'Duda'"), "D");
+}
+
 TEST_F(RecordsetTest, WritesAreConvertedAndRefusedWhenTheTypeRefuses) {
   auto rs = table("pessoa_t");
   rs->AddNew();

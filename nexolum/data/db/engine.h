@@ -76,8 +76,10 @@ class Session {
   virtual ResultSet run(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                         int64_t* changes) = 0;
 
-  // The table's columns and key. Raises the engine's error for a table that does not exist.
-  virtual std::shared_ptr<const TableInfo> table(std::string_view name) = 0;
+  // The table's columns and key, kept from the first read; `refresh` reads them again (the
+  // schema was changed by another connection). Raises the engine's error for a table that does
+  // not exist.
+  virtual std::shared_ptr<const TableInfo> table(std::string_view name, bool refresh = false) = 0;
   // Every row of the table, with row ids when it has them.
   virtual ResultSet read_table(const TableInfo& table) = 0;
 

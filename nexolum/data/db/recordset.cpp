@@ -63,6 +63,7 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
       table_ = session->table(source->CommandText());
       session_ = std::move(session);
       table_name_ = table_->name;
+      table_columns_ready_ = false;
       columns_ = table_->columns;
       rows_.clear();
       rowids_.clear();
@@ -99,6 +100,7 @@ void Recordset::attach(std::shared_ptr<Session> session, ResultSet rows, int32_t
   cursor_type_ = cursor_type;
   lock_type_ = lock_type;
   table_.reset();
+  table_name_.clear();
   table_columns_ready_ = false;
   lazy_ = false;
   set_result(std::move(rows));
@@ -148,6 +150,7 @@ void Recordset::Close() {
   deleted_.clear();
   session_.reset();
   table_.reset();
+  table_name_.clear();
   table_columns_ready_ = false;
   lazy_ = false;
   open_ = false;
@@ -243,8 +246,29 @@ size_t Recordset::field_count() {
 size_t Recordset::field_index(std::string_view name) {
   check_open();
   auto it = by_name_.find(text::ascii_lower(name));
+  if (it == by_name_.end() && refresh_table_columns()) it = by_name_.find(text::ascii_lower(name));
   if (it == by_name_.end()) fail(err::kItemNotFound);
   return it->second;
+}
+
+bool Recordset::refresh_table_columns() {
+  // Only a table record set that holds no rows yet can take columns added to the table since
+  // its description was first read.
+  if (table_name_.empty() || !lazy_ || !rows_.empty() || edit_ == Edit::InProgress) return false;
+  auto fresh = session_->table(table_name_, true);
+  if (fresh->columns.size() <= columns_.size()) return false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (!text::iequals(fresh->columns[i].name, columns_[i].name)) return false;
+  }
+  table_ = fresh;
+  columns_ = fresh->columns;
+  table_columns_ready_ = false;
+  index_columns();
+  if (edit_ == Edit::Add) {
+    edit_values_.resize(columns_.size(), Variant::null());
+    dirty_.resize(columns_.size(), false);
+  }
+  return true;
 }
 
 const ColumnInfo& Recordset::column(size_t index) {

@@ -129,6 +129,8 @@ class Recordset : public Dispatch {
   void ensure_loaded();
   void set_result(ResultSet result);
   void index_columns();
+  // Reads the table's columns again when a field is not found; true when new ones came.
+  bool refresh_table_columns();
   bool has_current() const;
   void skip_deleted_forward();
   void begin_edit_if_needed();

@@ -76,6 +76,16 @@ std::string where_clause(const db::TableInfo& t, const db::RowLocator& where, st
   return " WHERE " + cond;
 }
 
+// A statement that creates, changes or drops a table or view.
+bool changes_schema(const char* sql) {
+  std::string_view s(sql ? sql : "");
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  for (std::string_view word : {"create", "alter", "drop"}) {
+    if (s.size() >= word.size() && text::iequals(s.substr(0, word.size()), word)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct Session::Cached {
@@ -240,28 +250,20 @@ db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& par
       result.rows = std::move(rows);
     } else {
       changed += sqlite3_changes(db_);
+      if (!sqlite3_stmt_readonly(stmt) && changes_schema(sqlite3_sql(stmt))) tables_.clear();
     }
   }
   if (changes) *changes = changed;
   return result;
 }
 
-int64_t Session::schema_version() {
-  Cached& c = prepared("PRAGMA schema_version");
-  ResetOnExit reset{c.stmt};
-  if (sqlite3_step(c.stmt) != SQLITE_ROW) return -1;
-  return sqlite3_column_int64(c.stmt, 0);
-}
-
-std::shared_ptr<const db::TableInfo> Session::table(std::string_view name) {
+std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool refresh) {
   check_open();
-  const int64_t version = schema_version();
-  if (version != tables_version_) {
-    tables_.clear();
-    tables_version_ = version;
-  }
   const std::string key = text::ascii_lower(name);
-  if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+  if (auto it = tables_.find(key); it != tables_.end()) {
+    if (!refresh) return it->second;
+    tables_.erase(it);
+  }
 
   // Preparing a select of the table gives the engine's own message when it does not exist.
   const std::string probe = "SELECT * FROM " + quote_identifier(name);

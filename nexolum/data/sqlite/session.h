@@ -25,7 +25,7 @@ class Session final : public db::Session {
 
   db::ResultSet run(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                     int64_t* changes) override;
-  std::shared_ptr<const db::TableInfo> table(std::string_view name) override;
+  std::shared_ptr<const db::TableInfo> table(std::string_view name, bool refresh) override;
   db::ResultSet read_table(const db::TableInfo& table) override;
   int64_t insert(const db::TableInfo& table, const std::vector<size_t>& columns, const db::Row& values) override;
   int64_t update(const db::TableInfo& table, const std::vector<size_t>& columns, const db::Row& values,
@@ -47,7 +47,6 @@ class Session final : public db::Session {
   Cached& prepared(const std::string& engine_sql);
   void check_open() const;
   int64_t write(const std::string& sql, const std::vector<Variant>& params);
-  int64_t schema_version();
 
   sqlite3* db_ = nullptr;
   // Prepared statements by their text, most recently used first.
@@ -56,7 +55,6 @@ class Session final : public db::Session {
   // Adapted texts of the statements callers sent, by their own text.
   std::unordered_map<std::string, std::string> adapted_;
   std::unordered_map<std::string, std::shared_ptr<const db::TableInfo>> tables_;
-  int64_t tables_version_ = -1;
 };
 
 }  // namespace nexolum::sqlite
