@@ -264,6 +264,10 @@ std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool 
     if (!refresh) return it->second;
     tables_.erase(it);
   }
+  if (refresh) {
+    // Running any statement makes the connection notice a schema changed elsewhere.
+    sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  }
 
   // Preparing a select of the table gives the engine's own message when it does not exist.
   const std::string probe = "SELECT * FROM " + quote_identifier(name);
