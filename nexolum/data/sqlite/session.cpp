@@ -266,7 +266,7 @@ std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool 
   }
   if (refresh) {
     // Running any statement makes the connection notice a schema changed elsewhere.
-    sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   }
 
   // Preparing a select of the table gives the engine's own message when it does not exist.
