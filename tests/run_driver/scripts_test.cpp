@@ -36,6 +36,7 @@ std::vector<Step> read_script(const fs::path& file, const std::string& db) {
     ++number;
     if (line.rfind("#=>", 0) == 0) {
       if (steps.empty()) throw std::runtime_error("expectation before any step at line " + std::to_string(number));
+      for (size_t at; (at = line.find("@DB@")) != std::string::npos;) line.replace(at, 4, db);
       steps.back().checked = true;
       steps.back().expected = Json::parse(line.substr(3));
       continue;
