@@ -24,7 +24,9 @@ int64_t integer_of(const Json& j, const char* tag, int64_t lo, int64_t hi) {
 
 Variant tagged(const Json& j, const RefResolver& refs) {
   if (j.size() != 1) throw std::invalid_argument("a tagged value has exactly one key: " + j.dump());
-  const auto& [key, value] = *j.items().begin();
+  const auto first = j.begin();
+  const std::string& key = first.key();
+  const Json& value = first.value();
   if (key == "$empty") return Variant();
   if (key == "$missing") return Variant::missing();
   if (key == "$int") return static_cast<int16_t>(integer_of(value, "$int", INT16_MIN, INT16_MAX));
