@@ -87,9 +87,10 @@ TEST_F(ManipulaDataTest, PrepDataFormats) {
   EXPECT_EQ(data_->PrepData(march5_, kFalse, 5), "05/03/2009");
   // From year 100 on, re-reading the parts gives the same date.
   const Date year100 = date_of(chr::year(100) / 3 / 1, 1, 2, 3);
-  EXPECT_EQ(data_->PrepData(year100, kTrue, kTrue), "01/03/100 01:02:03");
-  EXPECT_EQ(data_->PrepData(year100, kTrue, kFalse), "01/03/100 01:02:03");
+  EXPECT_EQ(data_->PrepData(year100, kTrue, kTrue), "01/03/0100 01:02:03");
+  EXPECT_EQ(data_->PrepData(year100, kTrue, kFalse), "01/03/0100 01:02:03");
   EXPECT_EQ(data_->PrepData(date_of(chr::year(9999) / 12 / 31), kFalse, kTrue), "31/12/9999");
+  EXPECT_EQ(data_->PrepData_SQL(year100, kTrue), "{ ts '0100-03-01 01:02:03' }");
   // Before year 100 the parts do not read back as a date.
   EXPECT_EQ(error_of([&] { data_->PrepData(Date{-700000}, kTrue, kTrue); }).number(), err::kTypeMismatch);
 }
