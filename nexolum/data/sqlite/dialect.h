@@ -12,12 +12,26 @@ struct sqlite3;
 
 namespace nexolum::sqlite {
 
-// The statement as the engine runs it. Text inside string literals, quoted identifiers and
-// comments is never changed.
+// Names under which register_functions makes the functions known that adapt_sql writes into
+// statements.
+namespace function_name {
+constexpr const char* kGetDate = "nexolum_getdate";      // () -> 'yyyy-mm-dd HH:MM:SS', local time
+constexpr const char* kToInteger = "nexolum_to_integer"; // (x) -> x as a 32-bit integer
+constexpr const char* kLeft = "nexolum_left";            // (x, n) -> the first n characters of x
+constexpr const char* kDatePart = "nexolum_datepart";    // ('hour', date) -> the hour of date
+}  // namespace function_name
+
+// The statement as the engine runs it, in one pass over the text. Text inside string literals,
+// quoted and bracketed names and comments is never changed, nor is anything no rule rewrites.
+// Keywords are found without regard to case, with blanks or comments between tokens, and only as
+// whole words (never inside myleft( or t.isnull(). SELECT TOP n loses its TOP and gets LIMIT n at
+// the end of its select; an ODBC date literal becomes the stored form 'yyyy-mm-dd HH:MM:SS'.
+// The session statement "set language portuguese" gives empty text: nothing to run.
 std::string adapt_sql(std::string_view sql);
 
 // Registers on `db` the functions that adapted statements call, and upper()/lower() that map
-// every letter, accented ones included.
+// every letter, accented ones included, in place of the engine's own. Raises nothing: a function
+// that could not be registered (memory exhausted) shows as the engine's "no such function".
 void register_functions(sqlite3* db);
 
 }  // namespace nexolum::sqlite
