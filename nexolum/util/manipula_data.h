@@ -10,27 +10,35 @@
 
 namespace nexolum {
 
-// Members in interface order. Booleans are taken as 16-bit values because some members treat
-// only -1 as true and others any non-zero value.
+// Members in interface order. Booleans are taken as 16-bit values because DataAgora treats only
+// -1 as true while the other members take any non-zero value as true. Day and month have two
+// digits ("05"), years their decimal digits, times the 24-hour clock.
 class ManipulaData : public Dispatch {
  public:
-  // Today as "dd/mm/yyyy", followed by " HH:MM:SS" when DATAEHORA is -1 (only -1 counts).
+  // Today as "dd/mm/yyyy", followed by a blank and the current "hh:mm:ss" when DATAEHORA is -1
+  // (only -1 counts: 1 gives the date alone).
   virtual std::string DataAgora(int16_t DATAEHORA = kTrue) = 0;
-  // Minutes as "h:mm"; leaves the remaining minutes (below 60) in `Minuto`. Raises 6 beyond
-  // 32767 hours.
+  // Minutes as hours and minutes: 125 gives "2:05", 0 gives "0:00"; leaves the remaining minutes
+  // (below 60) in `Minuto`. A negative `Minuto` stays as it is (-5 gives "0:0-5"). Raises 6 for
+  // more than 32767 hours (1966080 minutes or more), `Minuto` then already reduced by the
+  // 32767 hours counted.
   virtual std::string Minuto_hora(int32_t& Minuto) = 0;
-  // "dd/mm/yyyy hh:mm:ss", or "dd/mm/yyyy" when DATAEHORA is 0; SplitDate re-reads the date from
-  // its parts first.
+  // "dd/mm/yyyy hh:mm:ss", or "dd/mm/yyyy" when DATAEHORA is 0. A non-zero SplitDate first
+  // writes the date as "yyyy-m-d" (with " h:m:s" when DATAEHORA is non-zero) and reads that text
+  // back as a date, raising 13 when it is none.
   virtual std::string PrepData(Date DATAPARACONVERTER, int16_t DATAEHORA = kTrue, int16_t SplitDate = kFalse) = 0;
-  // The first (MaiorDiadoMes 0) or last day of a month at midnight. Raises 1001 for a month
-  // outside 1..12.
+  // The first day (MaiorDiadoMes 0) or the last day (non-zero) of a month, at midnight; the text
+  // "yyyy-m-d" read as a date. Raises 1001 "O mês informado não é valido" (source
+  // "Nexolum.ManipulaData") for a month outside 1..12, 13 when the year makes no date.
   virtual Date PrepDataSemDia(int16_t Mes, int16_t Ano, int16_t MaiorDiadoMes) = 0;
   // "{ ts 'yyyy-mm-dd hh:mm:ss' }", or "{ d 'yyyy-mm-dd' }" when DATAEHORA is 0.
   virtual std::string PrepData_SQL(Date DATAPARACONVERTER, int16_t DATAEHORA = kTrue) = 0;
-  // "dd/mm/yyyy" as "yyyy-mm-dd" (not validated); empty text unless exactly 10 characters.
+  // "dd/mm/yyyy" as "yyyy-mm-dd": characters 7-10, 4-5 and 1-2, not validated ("31.02.2009"
+  // gives "2009-02-31"); empty text unless exactly 10 characters.
   virtual std::string DataUniversal(const std::string& sData) = 0;
 
   std::string_view class_name() const override { return "ManipulaData"; }
+  // Calls by name; `Minuto_hora` writes the remaining minutes back into its argument.
   Variant invoke(std::string_view member, CallKind kind, Args& args) override;
 };
 

@@ -7,9 +7,12 @@
 
 namespace nexolum::util {
 
-// `Data` cut to `Size` characters, or padded with `Complemento` once per missing character, on
-// the left when `Side` is 1 and on the right otherwise. Raises 5 for a negative `Size` with a
-// non-empty `Data`.
+// `Data` brought to `Size` characters: the first `Size` characters when it is longer (whatever
+// `Side` says); otherwise `Complemento` added whole once per missing character, before `Data`
+// when `Side` is 1 and after it for any other `Side`. The result is not cut again, so a
+// complement of several characters makes it longer than `Size`, and an empty one leaves `Data`
+// as it is. Raises 5 (invalid argument) for a negative `Size` with a non-empty `Data`; an empty
+// `Data` then gives empty text.
 std::string complete_with(std::string_view Data, int16_t Size, int16_t Side, std::string_view Complemento);
 
 }  // namespace nexolum::util

@@ -1,0 +1,129 @@
+#include "nexolum/util/manipula_data.h"
+
+#include "nexolum/frame/convert.h"
+#include "nexolum/frame/date.h"
+#include "nexolum/frame/error.h"
+#include "nexolum/frame/text.h"
+
+namespace nexolum {
+namespace {
+
+constexpr std::string_view kSource = "Nexolum.ManipulaData";
+constexpr std::string_view kInvalidMonth = "O mês informado não é valido";
+
+void append2(std::string& out, int v) {
+  out.push_back(static_cast<char>('0' + (v / 10) % 10));
+  out.push_back(static_cast<char>('0' + v % 10));
+}
+
+// "dd/mm/yyyy".
+void append_day_month_year(std::string& out, const DateParts& p) {
+  append2(out, p.day);
+  out.push_back('/');
+  append2(out, p.month);
+  out.push_back('/');
+  out.append(std::to_string(p.year));
+}
+
+// "hh:mm:ss", 24-hour clock.
+void append_time(std::string& out, const DateParts& p) {
+  append2(out, p.hour);
+  out.push_back(':');
+  append2(out, p.minute);
+  out.push_back(':');
+  append2(out, p.second);
+}
+
+// "dd/mm/yyyy", followed by " hh:mm:ss" when `with_time`.
+std::string format_display(Date d, bool with_time) {
+  const DateParts p = date::to_parts(d);
+  std::string out;
+  out.reserve(19);
+  append_day_month_year(out, p);
+  if (with_time) {
+    out.push_back(' ');
+    append_time(out, p);
+  }
+  return out;
+}
+
+// Year, "-", month, "-", day in decimal without leading zeros: the text that the regional date
+// reading takes year first.
+std::string year_month_day_text(int year, int month, int day) {
+  return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+}
+
+// A date text read as a date; raises 13 when it is not one.
+Date read_date(const std::string& s) { return to_date(Variant(s)); }
+
+class ManipulaDataObject final : public ManipulaData {
+ public:
+  std::string DataAgora(int16_t DATAEHORA) override {
+    std::string out = format_display(date::today(), false);
+    if (DATAEHORA == kTrue) {
+      out.push_back(' ');
+      append_time(out, date::to_parts(date::now()));
+    }
+    return out;
+  }
+
+  std::string Minuto_hora(int32_t& Minuto) override {
+    // The hours count in 16 bits: counting hour by hour, the 32768th hour overflows with the
+    // minutes of the 32767 counted ones already taken off.
+    constexpr int32_t kMaxHours = 32767;
+    int32_t h = 0;
+    if (Minuto >= 60) {
+      const int32_t hours = Minuto / 60;
+      if (hours > kMaxHours) {
+        Minuto -= kMaxHours * 60;
+        raise_runtime(err::kOverflow);
+      }
+      h = hours;
+      Minuto -= hours * 60;
+    }
+    return std::to_string(h) + (Minuto < 10 ? ":0" : ":") + std::to_string(Minuto);
+  }
+
+  std::string PrepData(Date DATAPARACONVERTER, int16_t DATAEHORA, int16_t SplitDate) override {
+    const bool with_time = DATAEHORA != 0;
+    Date d = DATAPARACONVERTER;
+    if (SplitDate != 0) {
+      const DateParts p = date::to_parts(d);
+      std::string parts = year_month_day_text(p.year, p.month, p.day);
+      if (with_time) {
+        parts += " " + std::to_string(p.hour) + ":" + std::to_string(p.minute) + ":" + std::to_string(p.second);
+      }
+      d = read_date(parts);
+    }
+    return format_display(d, with_time);
+  }
+
+  Date PrepDataSemDia(int16_t Mes, int16_t Ano, int16_t MaiorDiadoMes) override {
+    if (Mes < 1 || Mes > 12) RaiseError(err::kBusinessRule, std::string(kSource), std::string(kInvalidMonth));
+    int day = 1;
+    if (MaiorDiadoMes != 0) {
+      // The last day is the first of 31, 30, 29, ... that makes a date; should none down to 2 do,
+      // day 1 is read below and fails there when it is no date either.
+      day = 31;
+      while (day > 1 && !date::parse(year_month_day_text(Ano, Mes, day))) --day;
+    }
+    return read_date(year_month_day_text(Ano, Mes, day));
+  }
+
+  std::string PrepData_SQL(Date DATAPARACONVERTER, int16_t DATAEHORA) override {
+    const std::string iso = date::to_iso(DATAPARACONVERTER);  // "yyyy-mm-dd hh:mm:ss"
+    if (DATAEHORA != 0) return "{ ts '" + iso + "' }";
+    return "{ d '" + iso.substr(0, 10) + "' }";
+  }
+
+  std::string DataUniversal(const std::string& sData) override {
+    if (text::length(sData) != 10) return {};
+    return text::mid(sData, 7, 4) + "-" + text::mid(sData, 4, 2) + "-" + text::mid(sData, 1, 2);
+  }
+};
+
+}  // namespace
+
+ManipulaDataRef make_manipula_data() { return std::make_shared<ManipulaDataObject>(); }
+
+}  // namespace nexolum
