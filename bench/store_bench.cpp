@@ -215,6 +215,16 @@ void BM_CadastrarItem(benchmark::State& state) {
 }
 BENCHMARK(BM_CadastrarItem)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The same with the OID brought by the caller: the layer's own cost, without the share of a
+// range reservation (one in Delta calls) that the call above carries.
+void BM_CadastrarItem_GivenOid(benchmark::State& state) {
+  const std::string path = store_of(state.range(0));
+  Page page(path);
+  static int32_t oid = 1600000000;  // runs of the benchmark share the file
+  for (auto _ : state) benchmark::DoNotOptimize(page.base->cadastrar_item(1, "Empresa de teste", 46, oid++));
+}
+BENCHMARK(BM_CadastrarItem_GivenOid)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // The same row inserted with a prepared statement, values bound, on the same store.
 void BM_Raw_InsertItem(benchmark::State& state) {
   const std::string path = store_of(state.range(0));
