@@ -1,0 +1,40 @@
+#include "nexolum/store/base_object.h"
+
+#include "nexolum/store/manipula_oid.h"
+
+namespace nexolum {
+namespace {
+constexpr std::string_view kNoOidMessage =
+    "Não foi possível obter um novo OID: nenhuma faixa de OIDs pôde ser reservada.";
+}
+
+BaseRef make_base(std::weak_ptr<Apartment> apartment) { return std::make_shared<BaseObject>(std::move(apartment)); }
+
+std::shared_ptr<Apartment> BaseObject::apartment() const {
+  auto a = apartment_.lock();
+  if (!a) raise_runtime(err::kObjectNotSet);
+  return a;
+}
+
+std::shared_ptr<Conn> BaseObject::conn() const { return apartment()->conn(); }
+
+db::ConnectionRef BaseObject::conex() const {
+  db::ConnectionRef c = conn()->Conex();
+  if (!c) raise_runtime(err::kObjectNotSet);
+  return c;
+}
+
+int32_t BaseObject::Gerar_Oid() { return apartment()->gOID().Gerar_Oid(); }
+
+int32_t BaseObject::new_oid() {
+  const int32_t oid = Gerar_Oid();
+  if (oid == 0) business_error(std::string(kNoOidMessage));
+  return oid;
+}
+
+void BaseObject::business_error(std::string message) const {
+  apartment()->gMensagem = message;
+  RaiseError(err::kBusinessRule, "Nexolum.Base", std::move(message));
+}
+
+}  // namespace nexolum

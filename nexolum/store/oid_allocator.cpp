@@ -1,0 +1,107 @@
+// ManipulaOID: ranges of OIDs reserved through the stored procedure atualoid, each on a short
+// connection and in a transaction of its own, so that a reservation is committed before any OID
+// of it is used and never depends on the caller's connection.
+#include <limits>
+
+#include "nexolum/data/conn.h"
+#include "nexolum/data/db/command.h"
+#include "nexolum/data/db/recordset.h"
+#include "nexolum/frame/apartment.h"
+#include "nexolum/frame/error.h"
+#include "nexolum/store/manipula_oid.h"
+
+namespace nexolum {
+namespace {
+
+constexpr std::string_view kReserveProcedure = "atualoid";
+constexpr std::string_view kReservedParameter = "@novooid";
+constexpr std::string_view kDeltaQuery = "Select Delta from controlaoid";
+
+// Closes a connection of the allocator's own when the scope ends; a transaction still open is
+// rolled back by the close.
+struct CloseOnExit {
+  const db::ConnectionRef& connection;
+  ~CloseOnExit() {
+    try {
+      if (connection->State() == db::state::kOpen) connection->Close();
+    } catch (...) {
+      // The connection object goes all the same.
+    }
+  }
+};
+
+// A new connection of the allocator's own on the thread's connection string, opened.
+db::ConnectionRef open_own_connection(const std::weak_ptr<Apartment>& apartment, int32_t mode) {
+  auto a = apartment.lock();
+  if (!a) raise_runtime(err::kObjectNotSet);
+  auto connection = std::make_shared<db::Connection>();
+  connection->ConnectionString(a->conn()->ODBC_STR());
+  connection->Mode(mode);
+  connection->CursorLocation(db::location::kServer);
+  if (mode == db::mode::kReadWrite) connection->IsolationLevel(db::kReadCommitted);
+  return connection;
+}
+
+}  // namespace
+
+int32_t ManipulaOID::IncrementaOID() {
+  if (oid_ == std::numeric_limits<int32_t>::max()) raise_runtime(err::kOverflow);
+  return ++oid_;
+}
+
+int32_t ManipulaOID::Gerar_Oid() {
+  if (tem_oid_ && oid_ < ultimo_oid_) return IncrementaOID();
+  tem_oid_ = false;
+  return ObtemFaixaOID() ? oid_ : 0;
+}
+
+bool ManipulaOID::ObtemFaixaOID() {
+  return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
+    bool reserved = false;
+    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kReadWrite);
+    CloseOnExit close{connection};
+    connection->Open();
+    connection->BeginTrans();
+    {
+      auto command = std::make_shared<db::Command>();
+      command->ActiveConnection(connection);
+      command->CommandType(db::command_type::kStoredProc);
+      command->CommandText(std::string(kReserveProcedure));
+      command->Parameters()->Append(command->CreateParameter(std::string(kReservedParameter), db::data_type::kInteger,
+                                                             db::direction::kOutput, 0));
+      command->Execute();
+      ultimo_oid_ = to_long(command->Parameters()->Item(Variant(kReservedParameter))->Value());
+    }
+    if (ultimo_oid_ < 1) {
+      connection->RollbackTrans();
+      return reserved;
+    }
+    connection->CommitTrans();
+    // A range size below 1 would make the first OID lie past the reserved range: nothing usable
+    // was reserved then.
+    if (ObtemDelta() && delta_ >= 1) {
+      oid_ = ultimo_oid_ - delta_ + 1;
+      tem_oid_ = true;
+      reserved = true;
+    }
+    return reserved;
+  });
+}
+
+bool ManipulaOID::ObtemDelta() {
+  return guarded(source::kManipulaOID, "ObtemDelta", [&] {
+    bool found = false;
+    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kRead);
+    CloseOnExit close{connection};
+    connection->Open();
+    db::RecordsetRef rs = connection->Execute(kDeltaQuery);
+    if (rs && !rs->IsEOF()) {
+      delta_ = to_integer(rs->Field("Delta"));
+      found = true;
+    }
+    if (rs) rs->Close();
+    return found;
+  });
+}
+
+}  // namespace nexolum

@@ -1,0 +1,184 @@
+// Groupings, classifications, categories and sequence numbers.
+#include "store_fixture.h"
+
+namespace nexolum::testing {
+namespace {
+
+TEST(Links, EachCallLeavesOneNewRow) {
+  TestDatabase db;
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_TRUE(page.base->cadastrar_agrupamento(5, 100, 200));
+    EXPECT_TRUE(page.base->cadastrar_agrupamento(5, 100, 200));
+    EXPECT_EQ(count_rows(db, "agrupamento WHERE RPAPEL = 5 AND RGRUPO = 100 AND RITEM = 200 AND OID > 0"), 2);
+    EXPECT_TRUE(page.base->cadastrar_classificacao(200, 1000));
+    EXPECT_EQ(count_rows(db, "classificacao WHERE RITEM = 200 AND RCATEGORIA = 1000 AND OID > 0"), 1);
+    EXPECT_EQ(count_rows(db, "(SELECT OID FROM agrupamento UNION SELECT OID FROM classificacao)"), 3);
+  });
+}
+
+TEST(Links, WithoutAnOidNoLinkIsWritten) {
+  TestDatabase db;
+  exec_sql(db, "UPDATE procedimento SET corpo = 'SELECT 0 AS novooid' WHERE nome = 'atualoid'");
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(raised([&] { page.base->cadastrar_agrupamento(5, 100, 200); }).source(), "Nexolum.Base.cadastrar_agrupamento");
+    EXPECT_EQ(raised([&] { page.base->cadastrar_classificacao(200, 1000); }).source(), "Nexolum.Base.cadastrar_classificacao");
+    EXPECT_EQ(raised([&] { page.base->cadastrar_categoria(12); }).number(), err::kBusinessRule);
+    EXPECT_EQ(raised([&] { page.base->fObterNovoNumOrd("PED"); }).number(), err::kBusinessRule);
+    EXPECT_EQ(count_rows(db, "agrupamento") + count_rows(db, "classificacao") + count_rows(db, "chaveunica"), 0);
+  });
+}
+
+TEST(CadastrarCategoria, NewOrGivenOidAndDefaultName) {
+  TestDatabase db;
+  on_new_thread(db, [&](Page& page) {
+    const int32_t n = page.base->cadastrar_categoria(12);
+    EXPECT_GT(n, 7);
+    EXPECT_EQ(query_text(db, "SELECT RSUPER || '|' || NOMEINTERNO FROM categoria WHERE OID = " + std::to_string(n)),
+              "12|CAT" + std::to_string(n));
+    EXPECT_EQ(page.base->cadastrar_categoria(12, "GRUPO_A", 500), 500);
+    EXPECT_EQ(query_text(db, "SELECT RSUPER || '|' || NOMEINTERNO FROM categoria WHERE OID = 500"), "12|GRUPO_A");
+    EXPECT_EQ(count_rows(db, "item WHERE OID IN (500, " + std::to_string(n) + ")"), 0);
+  });
+}
+
+class Numeracao : public ::testing::Test {
+ protected:
+  std::string stored(const std::string& code) {
+    std::string list;
+    for (int n = 1; n <= 40; ++n) {
+      if (count_rows(db, "chaveunica WHERE DESCRICAO = '##" + code + "##" + std::to_string(n) + "'")) {
+        list += (list.empty() ? "" : ",") + std::to_string(n);
+      }
+    }
+    return list;
+  }
+  void store(const std::string& code, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+      exec_sql(db, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (" + std::to_string(800000 + next_oid_++) + ", '##" + code +
+                       "##" + std::to_string(n) + "')");
+    }
+  }
+  TestDatabase db;
+  int next_oid_ = 0;
+};
+
+TEST_F(Numeracao, CountsFromOnePerCode) {
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED"), 1);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED"), 2);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("NF"), 1);
+    EXPECT_EQ(stored("PED"), "1,2");
+    EXPECT_EQ(count_rows(db, "chaveunica WHERE OID > 0"), 3);
+  });
+}
+
+TEST_F(Numeracao, CyclesWithinMax) {
+  store("PED", 1, 9);
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "", 4), 2);  // stores 10
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "", 4), 3);  // 11
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "", 4), 4);  // 12
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "", 4), 1);  // 13
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "", 1), 1);  // 14
+    EXPECT_EQ(stored("PED"), "1,2,3,4,5,6,7,8,9,10,11,12,13,14");
+    ComError e = raised([&] { page.base->fObterNovoNumOrd("PED", "", 0); });
+    EXPECT_EQ(e.number(), 11);
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    EXPECT_EQ(stored("PED"), "1,2,3,4,5,6,7,8,9,10,11,12,13,14");
+  });
+}
+
+TEST_F(Numeracao, CodesMatchOnlyThemselves) {
+  // Numbers of codes that LIKE patterns would confuse with PED or P_D.
+  store("PEDX", 1, 30);
+  store("PXD", 1, 20);
+  store("P%", 1, 25);
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED"), 1);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("P_D"), 1);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("P%"), 26);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("%"), 1);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("O'Brien"), 1);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("O'Brien"), 2);
+  });
+}
+
+TEST_F(Numeracao, StartsAfterTheParameterUntilRowsExist) {
+  exec_sql(db, "INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (3101, 7, 'NUM_PED'), (3102, 7, 'NUM_FECHADA'),"
+               " (3103, 7, 'NUM_TEXTO');"
+               "INSERT INTO dadoadicional (oid, rtipo, valor, rlista, ritem, visivel) VALUES (911, 3101, 'n', 7, 1, 1),"
+               " (912, 3102, 'n', 7, 1, 1), (913, 3103, 'n', 7, 1, 1);"
+               "INSERT INTO aditivo (OID, RITEM, RDEFINICAO, SVALOR) VALUES (95, 1, 911, '100'), (96, 1, 912, '-1'),"
+               " (97, 1, 913, 'cem')");
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "num_ped"), 101);
+    exec_sql(db, "UPDATE aditivo SET SVALOR = '500' WHERE OID = 95");
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED", "NUM_PED"), 102);
+    EXPECT_EQ(page.base->fObterNovoNumOrd("NF", "SEM_PARAMETRO"), 1);
+
+    ComError e = raised([&] { page.base->fObterNovoNumOrd("X", "NUM_FECHADA"); });
+    EXPECT_EQ(e.number(), err::kBusinessRule);
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    e = raised([&] { page.base->fObterNovoNumOrd("Y", "NUM_TEXTO"); });
+    EXPECT_EQ(e.number(), err::kTypeMismatch);
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    EXPECT_EQ(count_rows(db, "chaveunica WHERE DESCRICAO LIKE '##X##%' OR DESCRICAO LIKE '##Y##%'"), 0);
+  });
+}
+
+TEST_F(Numeracao, AStoredNumberThatIsNotANumberFailsTheQuery) {
+  exec_sql(db, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (1, '##PED##doze')");
+  on_new_thread(db, [&](Page& page) {
+    ComError e = raised([&] { page.base->fObterNovoNumOrd("PED"); });
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    EXPECT_EQ(count_rows(db, "chaveunica"), 1);
+  });
+}
+
+TEST_F(Numeracao, ASaveRefusedForAnotherReasonMovesOnThenGivesUp) {
+  // A trigger refuses the number 1 only: it is skipped (a refusal that is not a taken number).
+  exec_sql(db, "CREATE TRIGGER t_refuse BEFORE INSERT ON chaveunica WHEN NEW.DESCRICAO = '##PED##1'"
+               " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+  on_new_thread(db, [&](Page& page) {
+    EXPECT_EQ(page.base->fObterNovoNumOrd("PED"), 2);
+    exec_sql(db, "DROP TRIGGER t_refuse; CREATE TRIGGER t_refuse BEFORE INSERT ON chaveunica"
+                 " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    ComError e = raised([&] { page.base->fObterNovoNumOrd("NF"); });
+    EXPECT_EQ(e.number(), err::kIntegrityViolation);
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    EXPECT_NE(e.description().find("recusado"), std::string::npos);
+  });
+  EXPECT_EQ(stored("PED"), "2");
+}
+
+TEST_F(Numeracao, ANumberTakenBetweenTheReadAndTheSaveIsSkipped) {
+  store("PED", 1, 3);
+  on_new_thread(db, [&](Page& page) {
+    page.base->Gerar_Oid();  // a range in hand: the call below writes only its number
+    // Another session takes number 4 and commits only after the call has read its candidate.
+    auto other = std::make_shared<db::Connection>();
+    other->ConnectionString(db.connection_string());
+    other->Open();
+    other->BeginTrans();
+    other->Execute("INSERT INTO chaveunica (OID, DESCRICAO) VALUES (42, '##PED##4')");
+    std::thread committer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other->CommitTrans();
+    });
+    const int32_t n = page.base->fObterNovoNumOrd("PED");
+    committer.join();
+    EXPECT_EQ(n, 5);
+  });
+  EXPECT_EQ(stored("PED"), "1,2,3,4,5");
+}
+
+TEST_F(Numeracao, ACodeTooLongForTheStartPositionOverflows) {
+  on_new_thread(db, [&](Page& page) {
+    ComError e = raised([&] { page.base->fObterNovoNumOrd(std::string(32763, 'x')); });
+    EXPECT_EQ(e.number(), err::kOverflow);
+    EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+  });
+}
+
+}  // namespace
+}  // namespace nexolum::testing

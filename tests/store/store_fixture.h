@@ -1,0 +1,83 @@
+// Fixtures of the object-store tests: a page on a fresh thread (so that each test has its own
+// Conn, Base and OID allocator, as a new thread of the host would), and helpers for raised errors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "../support/fixtures.h"
+#include "nexolum/frame/apartment.h"
+#include "nexolum/frame/cmain.h"
+#include "nexolum/frame/error.h"
+#include "nexolum/store/manipula_oid.h"
+
+namespace nexolum::testing {
+
+// What a page holds during a request: a CMain, the thread's Conn (configured from the
+// application variables and opened) and the thread's Base.
+struct Page {
+  explicit Page(const TestDatabase& db) : request(db), main(make_cmain()), conn(main->CConn()), base(main->CBase()) {
+    conn->ConfigureConn(true);
+    conn->OpenConn();
+  }
+  RequestScope request;
+  CMainRef main;
+  ConnRef conn;
+  BaseRef base;
+};
+
+// The calling thread's OID allocator.
+inline ManipulaOID& thread_allocator() { return Apartment::current()->gOID(); }
+
+// Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
+inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&)>& body) {
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      Page page(db);
+      body(page);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  worker.join();
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ComError& e) {
+      ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "raised: " << e.what();
+    }
+  }
+}
+
+// The error that `fn` raises; a test failure (and error 0) when it raises nothing.
+inline ComError raised(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ComError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return ComError(0, "", "");
+}
+
+// Replaces the body of the stored procedure atualoid with a counter of the test's own, starting
+// at `counter`, advanced by controlaoid.Delta on each call; sets Delta to `delta`.
+inline void use_test_counter(const TestDatabase& db, int counter, int delta) {
+  exec_sql(db, "CREATE TABLE IF NOT EXISTS t_counter (v INTEGER); DELETE FROM t_counter; INSERT INTO t_counter VALUES (" +
+                   std::to_string(counter) + "); UPDATE controlaoid SET Delta = " + std::to_string(delta) +
+                   "; UPDATE procedimento SET corpo = 'UPDATE t_counter SET v = v + (SELECT Delta FROM controlaoid);"
+                   " SELECT v AS novooid FROM t_counter;' WHERE nome = 'atualoid';");
+}
+
+inline int count_rows(const TestDatabase& db, const std::string& from_where) {
+  return std::stoi(query_text(db, "SELECT COUNT(*) FROM " + from_where));
+}
+
+}  // namespace nexolum::testing
