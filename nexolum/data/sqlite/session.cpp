@@ -13,6 +13,14 @@
 namespace nexolum::sqlite {
 namespace {
 
+// The engine keeps memory statistics behind one process-wide lock taken on every allocation;
+// with many threads opening connections (each parses the schema) that lock is the bottleneck.
+// The statistics are not used, so they are switched off before the engine starts.
+const bool kMemoryStatisticsOff = [] {
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  return true;
+}();
+
 constexpr size_t kStatementCacheSize = 96;
 constexpr size_t kAdaptedCacheSize = 512;
 constexpr std::string_view kSource = "Nexolum.SQLite";
