@@ -1,0 +1,183 @@
+// Passes 1 and 2: the outer-join operators "=*" and "*=".
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "nexolum/data/translate_passes.h"
+#include "nexolum/frame/error.h"
+
+namespace nexolum::translate {
+
+// Each rewrite keeps the text before the operator except its last character, so the first "=*"
+// of the new text is either the next one of the old text or one that the inserted "=" makes with
+// a following "*". Copying character by character and checking the last character kept against
+// the next one finds both, in order.
+void right_outer_joins(Text& t) {
+  if (t.find(U"=*") == Text::npos) return;
+  Text out;
+  out.reserve(t.size() + t.size() / 8);
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i];
+    if (c == U'*' && !out.empty() && out.back() == U'=') {
+      if (out.size() == 1) {
+        // "=*" at the very start: there is no character before it to drop.
+        out.append(t, i);
+        t = std::move(out);
+        raise_runtime(err::kInvalidCall);
+      }
+      out.resize(out.size() - 2);
+      out.append(U"(+) =");
+      continue;
+    }
+    out.push_back(c);
+  }
+  t = std::move(out);
+}
+
+namespace {
+
+constexpr TextView kAnd = U"and";
+constexpr TextView kOrderBy = U"order by";
+constexpr TextView kGroupBy = U"group by";
+constexpr TextView kMark = U"(+)";
+
+// Starting indexes of every occurrence of a token, ignoring case.
+std::vector<size_t> occurrences(TextView t, TextView token) {
+  std::vector<size_t> at;
+  for (size_t i = find_token(t, token); i != TextView::npos; i = find_token(t, token, i + 1)) at.push_back(i);
+  return at;
+}
+
+// The occurrences of "order by" or "group by" in the text the pass started from. A rewrite never
+// makes a new one; it can break one by dropping its last letter.
+class EndTokens {
+ public:
+  EndTokens(TextView t, TextView token) : starts_(occurrences(t, token)), alive_(starts_.size(), true) {}
+
+  std::optional<size_t> first() {
+    while (first_ < starts_.size() && !alive_[first_]) ++first_;
+    if (first_ == starts_.size()) return std::nullopt;
+    return starts_[first_];
+  }
+
+  void drop_char(size_t index) {
+    if (index + 1 < 8) return;
+    const size_t start = index + 1 - 8;
+    auto it = std::lower_bound(starts_.begin(), starts_.end(), start);
+    if (it != starts_.end() && *it == start) alive_[static_cast<size_t>(it - starts_.begin())] = false;
+  }
+
+ private:
+  std::vector<size_t> starts_;
+  std::vector<bool> alive_;
+  size_t first_ = 0;
+};
+
+// Pass 2 keeps every character of the text it started from in order, except the "*" of each
+// operator and the character before each end of condition, and inserts "(+) " before the end.
+// The text is therefore kept as the original characters plus, for each original index e, the
+// number of marks put before it: the character before e is then replaced by "(+)" that many
+// times and a blank ("(+)(+) " for two conditions ending at the same "and"). Marks at the end
+// of the text ("(+) " each) follow conditions that run to the end.
+//
+// A rewrite neither makes nor breaks an "and" (the characters around the changes are "=", "(",
+// ")" and blanks), so the "and" that ends a condition is the first "and" of the original text
+// after the operator. "order by" and "group by" are searched from the start, so the first one
+// still whole is kept.
+class LeftJoinRewrite {
+ public:
+  explicit LeftJoinRewrite(Text& t)
+      : t_(t), ands_(occurrences(t, kAnd)), orders_(t, kOrderBy), groups_(t, kGroupBy), marks_(t.size() + 1, 0) {}
+
+  void run() {
+    const size_t n = t_.size();
+    out_.reserve(n + n / 8);
+    size_t x = 0;
+    while (x < n) {
+      if (dropped(x)) {
+        append_marks(marks_[x + 1]);
+        ++x;
+        continue;
+      }
+      const char32_t c = t_[x];
+      if (c == U'=' && !out_.empty() && out_.back() == U'*') {
+        rewrite(x);
+        continue;  // the "=" may have been dropped, or a "*" may stand before it now
+      }
+      out_.push_back(c);
+      origin_.push_back(x);
+      ++x;
+    }
+    for (uint32_t k = 0; k < marks_[n]; ++k) out_.append(U"(+) ");
+    t_ = std::move(out_);
+  }
+
+ private:
+  // Whether the original character at x is replaced by the marks of the condition end after it.
+  bool dropped(size_t x) const { return x + 1 < t_.size() && marks_[x + 1] > 0; }
+
+  void append_marks(uint32_t count) {
+    for (uint32_t k = 0; k < count; ++k) {
+      out_.append(kMark);
+      origin_.insert(origin_.end(), kMark.size(), Text::npos);
+    }
+    out_.push_back(U' ');
+    origin_.push_back(Text::npos);
+  }
+
+  // The operator whose "*" ends the copied text and whose "=" is the original character at x.
+  void rewrite(size_t x) {
+    const size_t star = origin_.back();
+    const std::optional<size_t> end = condition_end(star);
+    if (end && *end < star) fail(x);  // the end lies before the operator
+    out_.pop_back();
+    origin_.pop_back();
+    if (!end) {
+      ++marks_[t_.size()];
+      return;
+    }
+    if (marks_[*end]++ == 0) {
+      orders_.drop_char(*end - 1);
+      groups_.drop_char(*end - 1);
+    }
+  }
+
+  std::optional<size_t> condition_end(size_t star) {
+    auto next_and = std::upper_bound(ands_.begin(), ands_.end(), star);
+    if (next_and != ands_.end()) return *next_and;
+    if (auto order = orders_.first()) return order;
+    return groups_.first();
+  }
+
+  // Leaves the text as it stands (copied part, then the rest from x) and raises.
+  [[noreturn]] void fail(size_t x) {
+    const size_t n = t_.size();
+    for (; x < n; ++x) {
+      if (dropped(x)) {
+        append_marks(marks_[x + 1]);
+      } else {
+        out_.push_back(t_[x]);
+      }
+    }
+    for (uint32_t k = 0; k < marks_[n]; ++k) out_.append(U"(+) ");
+    t_ = std::move(out_);
+    raise_runtime(err::kInvalidCall);
+  }
+
+  Text& t_;
+  std::vector<size_t> ands_;
+  EndTokens orders_;
+  EndTokens groups_;
+  std::vector<uint32_t> marks_;
+  Text out_;
+  std::vector<size_t> origin_;  // original index of each copied character; npos for marks
+};
+
+}  // namespace
+
+void left_outer_joins(Text& t) {
+  if (t.find(U"*=") == Text::npos) return;
+  LeftJoinRewrite(t).run();
+}
+
+}  // namespace nexolum::translate
