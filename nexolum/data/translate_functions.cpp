@@ -69,6 +69,8 @@ Text replace_ignoring_case(const Text& t, TextView from, TextView to) {
 
 }  // namespace
 
+std::span<const FunctionRow> function_rows() { return kFunctionRows; }
+
 void function_row_by_definition(Text& t, const FunctionRow& row) {
   for (size_t p = find_token(t, row.open); p != Text::npos; p = find_token(t, row.open)) {
     if (t.size() > kMaxFunctionPassLength) raise_runtime(err::kOverflow);

@@ -7,8 +7,8 @@
 // of its own. The sweep meets the calls in order and decides each of them that way: it remembers
 // every round's argument, and stamps every character it writes with the round that wrote it, so
 // that a call made of replaced characters (one formed where a replacement meets its neighbours)
-// is matched only by later rounds. After a replacement the sweep goes on just before it, where
-// such a call can start.
+// is matched only by later rounds. After a replacement the sweep goes on at its start: no opening
+// token can begin before a replacement and run into it (the rows are checked for that).
 //
 // The calls that the definition replaces ahead of the current round are still in their old form
 // when the sweep looks at the text before them. That is the same only when no call the sweep
@@ -71,15 +71,6 @@ class GapText {
               cells_.begin() + static_cast<std::ptrdiff_t>(gap_begin_));
     gap_begin_ += n;
     gap_end_ += n;
-  }
-
-  // Moves the gap back over n cells.
-  void back_up(size_t n) {
-    std::copy_backward(cells_.begin() + static_cast<std::ptrdiff_t>(gap_begin_ - n),
-                       cells_.begin() + static_cast<std::ptrdiff_t>(gap_begin_),
-                       cells_.begin() + static_cast<std::ptrdiff_t>(gap_end_));
-    gap_begin_ -= n;
-    gap_end_ -= n;
   }
 
   // Removes n cells after the gap.
@@ -169,7 +160,6 @@ bool function_row_in_one_sweep(Text& t, const FunctionRow& row) {
     replacement.assign(row.oracle_open).append(round->argument).append(row.oracle_close);
     g.erase(span);
     g.insert(replacement, round->number);
-    g.back_up(std::min(open - 1, g.behind()));
   }
 
   Text result = g.text();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ struct FunctionRow {
   TextView oracle_open;
   TextView oracle_close;
 };
+
+// The rows of pass 4, in the order they are applied.
+std::span<const FunctionRow> function_rows();
 
 // Pass 4 for one row, as defined: while the opening token is found, cut the argument up to the
 // closing token and replace every occurrence of the whole call. Raises 5 for an opening token

@@ -101,9 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Calls with the same argument in other letters take the letters of the first one.
         Case{"select datepart(hh, X), DATEPART(HH, x)", "select TO_NUMBER(TO_CHAR( X, 'HH24')), TO_NUMBER(TO_CHAR( X, 'HH24'))",
              0},
+        Case{"select DATEPART(MM,ação), datepart(mm,AÇÃO)", "select TO_NUMBER(TO_CHAR(ação, 'MM')), TO_NUMBER(TO_CHAR(ação, 'MM'))",
+             0},
         // The closing token is the first one after the opening token: a nested call is cut there.
         Case{"select CONVERT(INTEGER,ISNULL(a,0))", "select TO_NUMBER(NVL(a,0))", 0},
         Case{"select CONVERT(INTEGER,CONVERT(INTEGER,a))", "select TO_NUMBER(TO_NUMBER(a))", 0},
+        // A call that a rewrite forms ("GETD" + "ATE(") is matched only by later rounds, so it
+        // keeps its own letters.
+        Case{"select GETDATE(x), GETDATE(GETD)ATE(X)", "select SYSDATEx, SYSDATESYSDATEX", 0},
         // A blank inside the token: not a token.
         Case{"select DATEPART(HH , x)", "select DATEPART(HH , x)", 0}));
 
