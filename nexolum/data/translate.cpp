@@ -1,32 +1,25 @@
 #include "nexolum/data/translate.h"
 
+#include <optional>
+
 #include "nexolum/data/translate_passes.h"
 #include "nexolum/frame/text.h"
 
 namespace nexolum {
 namespace translate {
 
-char32_t fold(char32_t c) {
-  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-  return text::lower(c);
-}
-
-bool same_letters(char32_t a, char32_t b) { return a == b || fold(a) == fold(b); }
-
-bool token_at(TextView t, size_t at, TextView token) {
-  if (at > t.size() || t.size() - at < token.size()) return false;
-  for (size_t k = 0; k < token.size(); ++k) {
-    if (!same_letters(t[at + k], token[k])) return false;
-  }
-  return true;
-}
+char32_t fold_beyond_ascii(char32_t c) { return text::lower(c); }
 
 size_t find_token(TextView t, TextView token, size_t from) {
   if (token.size() > t.size()) return TextView::npos;
   const size_t last = t.size() - token.size();
+  // The first character in both cases, and any other character that folds to it.
   const char32_t first = fold(token.front());
+  const char32_t first_upper = (first >= U'a' && first <= U'z') ? first - 32 : first;
   for (size_t i = from; i <= last; ++i) {
-    if (fold(t[i]) == first && token_at(t, i, token)) return i;
+    const char32_t c = t[i];
+    if (c != first && c != first_upper && (c < 0x80 || fold_beyond_ascii(c) != first)) continue;
+    if (token_at(t, i, token)) return i;
   }
   return TextView::npos;
 }
@@ -66,10 +59,12 @@ void concatenation(Text& t) {
 bool translate_sql(std::string& psqlstat, const std::string& pservidor) {
   if (pservidor == "SQLSERVER") return true;
   translate::Text t = text::to_u32(psqlstat);
-  const translate::Text original = t;
-  // The statement keeps its own bytes unless a pass changed something.
+  // Bytes that do not form UTF-8 stay as they are unless a pass rewrites something; only for
+  // such a statement is a copy kept to tell.
+  std::optional<translate::Text> original;
+  if (text::to_utf8(t) != psqlstat) original = t;
   auto store = [&] {
-    if (t != original) psqlstat = text::to_utf8(t);
+    if (!original || t != *original) psqlstat = text::to_utf8(t);
   };
   try {
     translate::right_outer_joins(t);

@@ -95,9 +95,10 @@ void functions(Text& t) {
     for (size_t i = 0; i < kFunctionRows.size(); ++i) flags[i] = sweep_is_exact(kFunctionRows[i]);
     return flags;
   }();
+  FunctionSweep sweep;
   for (size_t i = 0; i < kFunctionRows.size(); ++i) {
     const FunctionRow& row = kFunctionRows[i];
-    if (exact[i] && function_row_in_one_sweep(t, row)) continue;
+    if (exact[i] && sweep.run(t, row)) continue;
     function_row_by_definition(t, row);
   }
 }

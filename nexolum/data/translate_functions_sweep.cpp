@@ -26,87 +26,89 @@
 namespace nexolum::translate {
 namespace {
 
-struct Cell {
-  char32_t ch;
-  uint32_t round;  // the round whose replacement wrote the character; 0 for the original text
-};
+using Cell = FunctionSweep::Cell;
 
-// The text with a gap at the sweep position: cells before the gap are done, cells after it
-// still to be looked at. Replacing at the sweep position and stepping back are cheap.
-class GapText {
+// First occurrence of `token` in `t` that starts at or after `from` and before `end`.
+size_t find_starting_before(TextView t, TextView token, size_t from, size_t end) {
+  if (from >= end) return TextView::npos;
+  return find_token(t.substr(0, std::min(t.size(), end + token.size() - 1)), token, from);
+}
+
+// What the sweep has still to look at: the cells of the latest replacements (the front), then
+// the rest of the original text, whose characters were written by no round. Offsets count from
+// the sweep position. The front lives in storage that the caller keeps, filled from its end so
+// that a replacement can be put before it.
+class Ahead {
  public:
-  explicit GapText(TextView t) : cells_(t.size() + kSlack), gap_begin_(0), gap_end_(kSlack) {
-    for (size_t i = 0; i < t.size(); ++i) cells_[kSlack + i] = Cell{t[i], 0};
-  }
+  Ahead(TextView input, size_t from, std::vector<Cell>& storage)
+      : input_(input), pos_(from), front_(storage), front_begin_(storage.size()) {}
 
-  size_t behind() const { return gap_begin_; }
-  size_t ahead() const { return cells_.size() - gap_end_; }
-  size_t size() const { return behind() + ahead(); }
-  // The k-th cell after the gap.
-  const Cell& at(size_t k) const { return cells_[gap_end_ + k]; }
+  size_t front_size() const { return front_.size() - front_begin_; }
+  size_t size() const { return front_size() + input_.size() - pos_; }
+
+  char32_t ch(size_t k) const {
+    const size_t fs = front_size();
+    return k < fs ? front_[front_begin_ + k].ch : input_[pos_ + k - fs];
+  }
+  uint32_t round(size_t k) const { return k < front_size() ? front_[front_begin_ + k].round : 0; }
 
   bool token_at(size_t k, TextView token) const {
-    if (ahead() < k || ahead() - k < token.size()) return false;
+    if (size() < k || size() - k < token.size()) return false;
     for (size_t i = 0; i < token.size(); ++i) {
-      if (!same_letters(at(k + i).ch, token[i])) return false;
+      if (!same_letters(ch(k + i), token[i])) return false;
     }
     return true;
   }
 
-  // Offset after the gap of the first occurrence of `token` at or after offset `from`.
-  size_t find(TextView token, size_t from) const {
-    if (ahead() < token.size()) return TextView::npos;
-    const size_t last = ahead() - token.size();
-    const char32_t first = fold(token.front());
-    for (size_t k = from; k <= last; ++k) {
-      if (fold(at(k).ch) == first && token_at(k, token)) return k;
+  // Offset of the first occurrence of `token` that starts at or after `from` and before `end`.
+  size_t find(TextView token, size_t from, size_t end = TextView::npos) const {
+    const size_t fs = front_size();
+    for (size_t k = from; k < fs && k < end; ++k) {
+      if (token_at(k, token)) return k;
     }
-    return TextView::npos;
+    const size_t start = pos_ + (from > fs ? from - fs : 0);
+    const size_t stop = end == TextView::npos ? input_.size() : pos_ + (end > fs ? end - fs : 0);
+    const size_t hit = find_starting_before(input_, token, start, stop);
+    return hit == TextView::npos ? hit : fs + (hit - pos_);
   }
 
-  // Moves the gap forward over n cells.
-  void skip(size_t n) {
-    std::copy(cells_.begin() + static_cast<std::ptrdiff_t>(gap_end_),
-              cells_.begin() + static_cast<std::ptrdiff_t>(gap_end_ + n),
-              cells_.begin() + static_cast<std::ptrdiff_t>(gap_begin_));
-    gap_begin_ += n;
-    gap_end_ += n;
+  // Moves the first n characters to the end of `out`.
+  void take(size_t n, Text& out) {
+    const size_t from_front = std::min(n, front_size());
+    for (size_t i = 0; i < from_front; ++i) out.push_back(front_[front_begin_ + i].ch);
+    front_begin_ += from_front;
+    out.append(input_, pos_, n - from_front);
+    pos_ += n - from_front;
   }
 
-  // Removes n cells after the gap.
-  void erase(size_t n) { gap_end_ += n; }
-
-  // Puts `s` right after the gap.
-  void insert(TextView s, uint32_t round) {
-    if (gap_end_ - gap_begin_ < s.size()) grow(s.size());
-    gap_end_ -= s.size();
-    for (size_t i = 0; i < s.size(); ++i) cells_[gap_end_ + i] = Cell{s[i], round};
+  // Drops the first n characters.
+  void drop(size_t n) {
+    const size_t from_front = std::min(n, front_size());
+    front_begin_ += from_front;
+    pos_ += n - from_front;
   }
 
-  Text text() const {
-    Text out;
-    out.reserve(size());
-    for (size_t i = 0; i < gap_begin_; ++i) out.push_back(cells_[i].ch);
-    for (size_t i = gap_end_; i < cells_.size(); ++i) out.push_back(cells_[i].ch);
-    return out;
+  // Puts `s`, written by `round`, before what is left to look at.
+  void put_front(TextView s, uint32_t round) {
+    if (front_begin_ < s.size()) make_room(s.size());
+    front_begin_ -= s.size();
+    for (size_t i = 0; i < s.size(); ++i) front_[front_begin_ + i] = Cell{s[i], round};
   }
 
  private:
-  static constexpr size_t kSlack = 256;
-
-  void grow(size_t needed) {
-    const size_t extra = std::max(needed, cells_.size() / 2) + kSlack;
-    std::vector<Cell> bigger(cells_.size() + extra);
-    std::copy(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(gap_begin_), bigger.begin());
-    std::copy(cells_.begin() + static_cast<std::ptrdiff_t>(gap_end_), cells_.end(),
-              bigger.begin() + static_cast<std::ptrdiff_t>(gap_end_ + extra));
-    gap_end_ += extra;
-    cells_ = std::move(bigger);
+  void make_room(size_t needed) {
+    const size_t fs = front_size();
+    const size_t old_size = front_.size();
+    front_.resize(old_size + needed + fs + 64);
+    std::copy_backward(front_.begin() + static_cast<std::ptrdiff_t>(front_begin_),
+                       front_.begin() + static_cast<std::ptrdiff_t>(old_size), front_.end());
+    front_begin_ = front_.size() - fs;
   }
 
-  std::vector<Cell> cells_;
-  size_t gap_begin_;
-  size_t gap_end_;
+  TextView input_;
+  size_t pos_;
+  std::vector<Cell>& front_;
+  size_t front_begin_;
 };
 
 // A round of the definition: its number and the argument's letters, which every call it
@@ -118,54 +120,53 @@ struct Round {
 
 }  // namespace
 
-bool function_row_in_one_sweep(Text& t, const FunctionRow& row) {
+bool FunctionSweep::run(Text& t, const FunctionRow& row) {
   const size_t first = find_token(t, row.open);
   if (first == Text::npos) return true;
   if (t.size() > kMaxFunctionPassLength) raise_runtime(err::kOverflow);
 
   const size_t open = row.open.size();
-  GapText g(t);
-  g.skip(first);
+  Text& out = spare_;
+  out.assign(t, 0, first);
+  Ahead ahead(t, first, cells_);
   std::unordered_map<Text, std::vector<Round>> rounds;  // by argument in lower case
   uint32_t round_count = 0;
   Text key;
   Text replacement;
-  for (size_t k = 0; (k = g.find(row.open, 0)) != TextView::npos;) {
-    g.skip(k);
+  for (size_t k; (k = ahead.find(row.open, 0)) != TextView::npos;) {
+    ahead.take(k, out);
     size_t span = open;
     if (!row.close.empty()) {
-      const size_t close_at = g.find(row.close, open);
+      const size_t close_at = ahead.find(row.close, open);
       if (close_at == TextView::npos) return false;
       span = close_at + row.close.size();
     }
+    if (ahead.find(row.open, 1, span) != TextView::npos) return false;
     const size_t argument_size = span - open - row.close.size();
-    for (size_t s = 1; s < span; ++s) {
-      if (g.token_at(s, row.open)) return false;
-    }
 
     uint32_t made_in = 0;
-    for (size_t s = 0; s < span; ++s) made_in = std::max(made_in, g.at(s).round);
+    for (size_t s = 0; s < span && s < ahead.front_size(); ++s) made_in = std::max(made_in, ahead.round(s));
     key.clear();
-    for (size_t s = 0; s < argument_size; ++s) key.push_back(fold(g.at(open + s).ch));
+    for (size_t s = 0; s < argument_size; ++s) key.push_back(fold(ahead.ch(open + s)));
     std::vector<Round>& same = rounds[key];
     auto round = std::find_if(same.begin(), same.end(), [&](const Round& r) { return r.number > made_in; });
     if (round == same.end()) {
       Text argument;
       argument.reserve(argument_size);
-      for (size_t s = 0; s < argument_size; ++s) argument.push_back(g.at(open + s).ch);
+      for (size_t s = 0; s < argument_size; ++s) argument.push_back(ahead.ch(open + s));
       same.push_back(Round{++round_count, std::move(argument)});
       round = same.end() - 1;
     }
 
     replacement.assign(row.oracle_open).append(round->argument).append(row.oracle_close);
-    g.erase(span);
-    g.insert(replacement, round->number);
+    ahead.drop(span);
+    ahead.put_front(replacement, round->number);
   }
+  ahead.take(ahead.size(), out);
 
-  Text result = g.text();
   const bool grows = row.oracle_open.size() + row.oracle_close.size() > row.open.size() + row.close.size();
-  if (grows && result.size() > kMaxFunctionPassLength) return false;
-  t = std::move(result);
+  if (grows && out.size() > kMaxFunctionPassLength) return false;
+  t.swap(out);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Passes 1 and 2: the outer-join operators "=*" and "*=".
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -78,7 +79,9 @@ class EndTokens {
 // The text is therefore kept as the original characters plus, for each original index e, the
 // number of marks put before it: the character before e is then replaced by "(+)" that many
 // times and a blank ("(+)(+) " for two conditions ending at the same "and"). Marks at the end
-// of the text ("(+) " each) follow conditions that run to the end.
+// of the text ("(+) " each) follow conditions that run to the end. Every mark stands after the
+// part already copied, so copying goes on in runs up to the next "=" or the next replaced
+// character.
 //
 // A rewrite neither makes nor breaks an "and" (the characters around the changes are "=", "(",
 // ")" and blanks), so the "and" that ends a condition is the first "and" of the original text
@@ -87,53 +90,66 @@ class EndTokens {
 class LeftJoinRewrite {
  public:
   explicit LeftJoinRewrite(Text& t)
-      : t_(t), ands_(occurrences(t, kAnd)), orders_(t, kOrderBy), groups_(t, kGroupBy), marks_(t.size() + 1, 0) {}
+      : t_(t), ands_(occurrences(t, kAnd)), orders_(t, kOrderBy), groups_(t, kGroupBy) {}
 
   void run() {
     const size_t n = t_.size();
     out_.reserve(n + n / 8);
+    size_t next_equals = t_.find(U'=');
     size_t x = 0;
     while (x < n) {
-      if (dropped(x)) {
-        append_marks(marks_[x + 1]);
+      if (next_equals < x) next_equals = t_.find(U'=', x);
+      const size_t next_dropped = marks_.empty() ? Text::npos : marks_.begin()->first - 1;
+      const size_t stop = std::min({next_equals, next_dropped, n});
+      if (stop > x) {
+        out_.append(t_, x, stop - x);
+        back_origin_ = stop - 1;
+        x = stop;
+        continue;
+      }
+      if (x == next_dropped) {
+        append_marks(marks_.begin()->second);
+        marks_.erase(marks_.begin());
         ++x;
         continue;
       }
-      const char32_t c = t_[x];
-      if (c == U'=' && !out_.empty() && out_.back() == U'*') {
+      // An "=": an operator when the text copied so far ends with a "*".
+      if (!out_.empty() && out_.back() == U'*') {
         rewrite(x);
-        continue;  // the "=" may have been dropped, or a "*" may stand before it now
+        continue;  // the "=" may have been dropped, or another "*" may stand before it now
       }
-      out_.push_back(c);
-      origin_.push_back(x);
+      out_.push_back(U'=');
+      back_origin_ = x;
       ++x;
     }
-    for (uint32_t k = 0; k < marks_[n]; ++k) out_.append(U"(+) ");
+    append_end_marks();
     t_ = std::move(out_);
   }
 
  private:
-  // Whether the original character at x is replaced by the marks of the condition end after it.
-  bool dropped(size_t x) const { return x + 1 < t_.size() && marks_[x + 1] > 0; }
-
   void append_marks(uint32_t count) {
-    for (uint32_t k = 0; k < count; ++k) {
-      out_.append(kMark);
-      origin_.insert(origin_.end(), kMark.size(), Text::npos);
-    }
+    for (uint32_t k = 0; k < count; ++k) out_.append(kMark);
     out_.push_back(U' ');
-    origin_.push_back(Text::npos);
+    back_origin_ = Text::npos;
+  }
+
+  void append_end_marks() {
+    for (uint32_t k = 0; k < end_marks_; ++k) out_.append(U"(+) ");
   }
 
   // The operator whose "*" ends the copied text and whose "=" is the original character at x.
   void rewrite(size_t x) {
-    const size_t star = origin_.back();
+    // The "*" is an original character: marks hold none.
+    const size_t star = back_origin_;
     const std::optional<size_t> end = condition_end(star);
     if (end && *end < star) fail(x);  // the end lies before the operator
     out_.pop_back();
-    origin_.pop_back();
+    // What stands before the "*" is the original character before it: that one is never
+    // replaced by marks (a condition end starts with a letter), nor dropped as an operator's
+    // "*" (it is followed by this "*", not by an "=").
+    back_origin_ = star - 1;
     if (!end) {
-      ++marks_[t_.size()];
+      ++end_marks_;
       return;
     }
     if (marks_[*end]++ == 0) {
@@ -151,15 +167,13 @@ class LeftJoinRewrite {
 
   // Leaves the text as it stands (copied part, then the rest from x) and raises.
   [[noreturn]] void fail(size_t x) {
-    const size_t n = t_.size();
-    for (; x < n; ++x) {
-      if (dropped(x)) {
-        append_marks(marks_[x + 1]);
-      } else {
-        out_.push_back(t_[x]);
-      }
+    for (const auto& [end, count] : marks_) {
+      out_.append(t_, x, end - 1 - x);
+      append_marks(count);
+      x = end;
     }
-    for (uint32_t k = 0; k < marks_[n]; ++k) out_.append(U"(+) ");
+    out_.append(t_, x);
+    append_end_marks();
     t_ = std::move(out_);
     raise_runtime(err::kInvalidCall);
   }
@@ -168,9 +182,10 @@ class LeftJoinRewrite {
   std::vector<size_t> ands_;
   EndTokens orders_;
   EndTokens groups_;
-  std::vector<uint32_t> marks_;
+  std::map<size_t, uint32_t> marks_;  // original index of a condition end -> marks before it
+  uint32_t end_marks_ = 0;            // conditions that run to the end of the text
   Text out_;
-  std::vector<size_t> origin_;  // original index of each copied character; npos for marks
+  size_t back_origin_ = Text::npos;  // original index of the last copied character, if it is one
 };
 
 }  // namespace

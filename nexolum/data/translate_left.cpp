@@ -1,5 +1,6 @@
 // Pass 5: LEFT(x,n) becomes SubStr(x, 1,n).
-#include <vector>
+#include <algorithm>
+#include <map>
 
 #include "nexolum/data/translate_passes.h"
 #include "nexolum/frame/error.h"
@@ -20,36 +21,40 @@ constexpr TextView kFrom1 = U", 1";
 // that comma; either way the new ", 1" goes before that original comma. So the text is kept as
 // the original characters plus a count of ", 1" before each comma.
 void left_calls(Text& t) {
-  const size_t first = find_token(t, kLeft);
-  if (first == Text::npos) return;
+  size_t next = find_token(t, kLeft);
+  if (next == Text::npos) return;
   const size_t n = t.size();
-  std::vector<uint32_t> inserted(n, 0);
-  Text out(t, 0, first);
+  std::map<size_t, uint32_t> inserted;  // original index of a comma -> ", 1" put before it
+  Text out;
   out.reserve(n + n / 4);
-  size_t comma = first;  // moves forward only: the first comma at or after the search start
-  auto render_inserted = [&](size_t x) {
-    for (uint32_t k = 0; k < inserted[x]; ++k) out.append(kFrom1);
-  };
-  for (size_t x = first; x < n;) {
-    render_inserted(x);
-    if (token_at(t, x, kLeft)) {
-      const size_t search = x + kLeft.size();
-      if (comma < search) comma = search;
-      while (comma < n && t[comma] != U',') ++comma;
-      if (comma == n) {
-        // No comma after the token: the text stays as it is from here on (with no comma left,
-        // nothing was inserted after x either).
-        out.append(t, x);
-        t = std::move(out);
-        raise_runtime(err::kInvalidCall);
-      }
-      ++inserted[comma];
-      out.append(kSubStr);
-      x = search;
+  size_t comma = next;  // moves forward only: the first comma at or after the search start
+  size_t x = 0;
+  while (true) {
+    const size_t next_insertion = inserted.empty() ? Text::npos : inserted.begin()->first;
+    const size_t stop = std::min({next, next_insertion, n});
+    out.append(t, x, stop - x);
+    x = stop;
+    if (x == n) break;
+    if (x == next_insertion) {
+      for (uint32_t k = 0; k < inserted.begin()->second; ++k) out.append(kFrom1);
+      inserted.erase(inserted.begin());
       continue;
     }
-    out.push_back(t[x]);
-    ++x;
+    // A "Left(" token at x.
+    const size_t search = x + kLeft.size();
+    comma = std::max(comma, search);
+    while (comma < n && t[comma] != U',') ++comma;
+    if (comma == n) {
+      // No comma after the token: the text stays as it is from here on (with no comma left,
+      // nothing was inserted after x either).
+      out.append(t, x);
+      t = std::move(out);
+      raise_runtime(err::kInvalidCall);
+    }
+    ++inserted[comma];
+    out.append(kSubStr);
+    x = search;
+    next = find_token(t, kLeft, x);
   }
   t = std::move(out);
 }

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nexolum::translate {
 
@@ -19,10 +21,20 @@ using Text = std::u32string;
 using TextView = std::u32string_view;
 
 // Characters and tokens compared without regard to letter case (simple lower-case mapping).
-char32_t fold(char32_t c);
-bool same_letters(char32_t a, char32_t b);
+char32_t fold_beyond_ascii(char32_t c);
+inline char32_t fold(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  return fold_beyond_ascii(c);
+}
+inline bool same_letters(char32_t a, char32_t b) { return a == b || fold(a) == fold(b); }
 // Whether `token` occurs at index `at` of `t`, ignoring case.
-bool token_at(TextView t, size_t at, TextView token);
+inline bool token_at(TextView t, size_t at, TextView token) {
+  if (at > t.size() || t.size() - at < token.size()) return false;
+  for (size_t k = 0; k < token.size(); ++k) {
+    if (!same_letters(t[at + k], token[k])) return false;
+  }
+  return true;
+}
 // 0-based index of the first occurrence of `token` at or after `from`, ignoring case; npos if none.
 size_t find_token(TextView t, TextView token, size_t from = 0);
 
@@ -57,10 +69,24 @@ std::span<const FunctionRow> function_rows();
 // closing token and replace every occurrence of the whole call. Raises 5 for an opening token
 // without its closing token and 6 for a text longer than kMaxFunctionPassLength.
 void function_row_by_definition(Text& t, const FunctionRow& row);
-// The same in one sweep over the text. Returns false and leaves `t` unchanged when the text has
-// a shape that the sweep does not decide (calls of the row nested in each other or overlapping,
-// a missing closing token, a length that may pass the limit); the caller then applies the
-// definition. Raises only 6, for a text that is already too long when the first token is found.
-bool function_row_in_one_sweep(Text& t, const FunctionRow& row);
+// Pass 4 for one row in one sweep over the text, with the same result as the definition. Its
+// working storage is kept from one row to the next.
+class FunctionSweep {
+ public:
+  // Returns false and leaves `t` unchanged when the text has a shape that the sweep does not
+  // decide (calls of the row nested in each other or overlapping, a missing closing token, a
+  // length that may pass the limit); the caller then applies the definition. Raises only 6, for
+  // a text that is already too long when the first token is found.
+  bool run(Text& t, const FunctionRow& row);
+
+  struct Cell {
+    char32_t ch;
+    uint32_t round;  // the round whose replacement wrote the character; 0 for the original text
+  };
+
+ private:
+  std::vector<Cell> cells_;
+  Text spare_;
+};
 
 }  // namespace nexolum::translate

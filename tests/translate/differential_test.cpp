@@ -250,7 +250,7 @@ TEST(TranslateDifferential, FunctionSweepAgreesWithTheDefinitionRowByRow) {
       }
       translate::Text by_sweep = text::to_u32(input);
       translate::Text by_definition = by_sweep;
-      if (!translate::function_row_in_one_sweep(by_sweep, row)) {
+      if (!translate::FunctionSweep().run(by_sweep, row)) {
         ++given_up;
         continue;
       }

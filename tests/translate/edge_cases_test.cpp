@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A call that a rewrite forms ("GETD" + "ATE(") is matched only by later rounds, so it
         // keeps its own letters.
         Case{"select GETDATE(x), GETDATE(GETD)ATE(X)", "select SYSDATEx, SYSDATESYSDATEX", 0},
+        Case{"select GETDATE(GETD)ATE(getd)", "select SYSDATESYSDATEgetd", 0},
         // A blank inside the token: not a token.
         Case{"select DATEPART(HH , x)", "select DATEPART(HH , x)", 0}));
 
@@ -136,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"select a+' '+b, ISNULL(c,0), GETDATE(), CONVERT(INTEGER,x", "select a || ' ' || b, ISNULL(c,0), SYSDATE, CONVERT(INTEGER,x", 5},
         Case{"select LEFT(nome) from item", "select LEFT(nome) from item", 5},
         Case{"select LEFT(a,1), LEFT(b)", "select SubStr(a, 1,1), LEFT(b)", 5}));
+
+TEST(Translate, BytesThatAreNotUtf8StayUnlessSomethingIsRewritten) {
+  std::string statement = "select \xff from t";
+  EXPECT_TRUE(translate_sql(statement, "Oracle"));
+  EXPECT_EQ(statement, "select \xff from t");
+
+  statement = "select \xff, ISNULL(a,0) from t";
+  EXPECT_TRUE(translate_sql(statement, "Oracle"));
+  EXPECT_EQ(statement, "select \uFFFD, NVL(a,0) from t");
+}
 
 TEST(Translate, SqlServerMarkerLeavesTheTextAlone) {
   std::string statement = "select a.id =* b.id, ISNULL(x,0), LEFT(y) from t";
