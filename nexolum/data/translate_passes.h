@@ -38,7 +38,7 @@ inline bool token_at(TextView t, size_t at, TextView token) {
 // 0-based index of the first occurrence of `token` at or after `from`, ignoring case; npos if none.
 size_t find_token(TextView t, TextView token, size_t from = 0);
 
-// Statements longer than this fail in pass 4 (the length was a 16-bit integer there).
+// Statements longer than this fail in pass 4, which holds the length in a 16-bit integer.
 constexpr size_t kMaxFunctionPassLength = 32767;
 
 // Pass 1: "a =* b" becomes "a(+) = b" (the character before the operator is dropped).
