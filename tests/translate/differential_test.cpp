@@ -126,7 +126,7 @@ class Statements {
       arguments_.push_back(argument);
     }
     std::string s = opening(row) + argument;
-    if (!chance(3)) s += closing(row);  // now and then the closing token is missing
+    if (always_closed_ || !chance(3)) s += closing(row);  // now and then the closing token is missing
     return s;
   }
 
@@ -171,9 +171,13 @@ class Statements {
     return s;
   }
 
+  // Whether every call gets its closing token.
+  void always_closed(bool on) { always_closed_ = on; }
+
  private:
   std::mt19937 rng_;
   std::vector<std::string> arguments_;
+  bool always_closed_ = false;
 };
 
 TEST(TranslateDifferential, AgreesWithTheLiteralRulesOnGeneratedStatements) {
@@ -202,16 +206,22 @@ TEST(TranslateDifferential, AgreesWithTheLiteralRulesOnGeneratedStatements) {
   EXPECT_LT(errors, 3 * kPerFlavour);
 }
 
-// Long statements, some of which pass the 16-bit length during pass 4.
+// Long statements up to and around the 16-bit length of pass 4: some translate, some pass the
+// length before or during pass 4, some fail otherwise.
 TEST(TranslateDifferential, AgreesNearTheLengthLimit) {
   Statements gen(7);
-  for (int i = 0; i < 8; ++i) {
+  gen.always_closed(true);
+  int overflows = 0;
+  for (int i = 0; i < 12; ++i) {
     std::string input = "select ";
-    const size_t target = 32767 - 600 + gen.below(1200);
+    const size_t target = 26000 + gen.below(7000);
     while (text::length(input) < target) input += gen.blank() + (gen.chance(30) ? gen.call(0) : gen.word());
     const Outcome expected = by_reference(input);
     EXPECT_EQ(translated(input), expected) << "length " << text::length(input);
+    overflows += expected.error == err::kOverflow;
   }
+  EXPECT_GT(overflows, 0);
+  EXPECT_LT(overflows, 12);
 }
 
 // Texts made of one row's tokens and their pieces, so that calls meet, nest, overlap and form
