@@ -53,7 +53,8 @@ std::vector<size_t> occurrences(TextView t, TextView token) {
 // makes a new one; it can break one by dropping its last letter.
 class EndTokens {
  public:
-  EndTokens(TextView t, TextView token) : starts_(occurrences(t, token)), alive_(starts_.size(), true) {}
+  EndTokens(TextView t, TextView token)
+      : length_(token.size()), starts_(occurrences(t, token)), alive_(starts_.size(), true) {}
 
   std::optional<size_t> first() {
     while (first_ < starts_.size() && !alive_[first_]) ++first_;
@@ -61,14 +62,16 @@ class EndTokens {
     return starts_[first_];
   }
 
+  // The original character at `index` is no longer part of the text.
   void drop_char(size_t index) {
-    if (index + 1 < 8) return;
-    const size_t start = index + 1 - 8;
+    if (index + 1 < length_) return;
+    const size_t start = index + 1 - length_;
     auto it = std::lower_bound(starts_.begin(), starts_.end(), start);
     if (it != starts_.end() && *it == start) alive_[static_cast<size_t>(it - starts_.begin())] = false;
   }
 
  private:
+  size_t length_;
   std::vector<size_t> starts_;
   std::vector<bool> alive_;
   size_t first_ = 0;
