@@ -13,9 +13,6 @@
 #include "nexolum/frame/text.h"
 #include "reference_translate.h"
 
-// The test program is built from the *_test.cpp files of this folder; the reference comes in here.
-#include "reference_translate.cpp"
-
 namespace nexolum {
 namespace {
 
