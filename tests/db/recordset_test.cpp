@@ -14,15 +14,7 @@ namespace {
 
 using testing::exec_sql;
 using testing::query_text;
-
-int32_t error_number(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_number;
 
 class RecordsetTest : public ::testing::Test {
  protected:

@@ -3,20 +3,14 @@
 
 #include <cmath>
 
+#include "fixtures.h"
 #include "nexolum/frame/convert.h"
 #include "nexolum/frame/error.h"
 
 namespace nexolum {
 namespace {
 
-int32_t error_number(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_number;
 
 TEST(Convert, WholeNumbersRoundHalfToEven) {
   struct Case {

@@ -56,17 +56,6 @@ inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&
   }
 }
 
-// The error that `fn` raises; a test failure (and error 0) when it raises nothing.
-inline ComError raised(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ComError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return ComError(0, "", "");
-}
-
 // Replaces the body of the stored procedure atualoid with a counter of the test's own, starting
 // at `counter`, advanced by controlaoid.Delta on each call; sets Delta to `delta`.
 inline void use_test_counter(const TestDatabase& db, int counter, int delta) {

@@ -48,6 +48,16 @@ RequestScope::RequestScope(const TestDatabase& db) : context_(host::make_request
 
 RequestScope::RequestScope() : context_(host::make_request()), scope_(context_) {}
 
+ComError raised(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ComError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return ComError(0, "", "");
+}
+
 std::string query_text(const TestDatabase& db, const std::string& sql) {
   sqlite3* h = open_file(db);
   sqlite3_stmt* stmt = nullptr;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "nexolum/frame/error.h"
 #include "nexolum/host/inprocess.h"
 
 namespace nexolum::testing {
@@ -49,6 +51,11 @@ class RequestScope {
   std::shared_ptr<host::InProcessRequestContext> context_;
   host::ContextScope scope_;
 };
+
+// The error that `fn` raises; a test failure (and an error of number 0) when it raises nothing.
+ComError raised(const std::function<void()>& fn);
+// The number of the error that `fn` raises (0 when it raises nothing, which fails the test).
+inline int32_t error_number(const std::function<void()>& fn) { return raised(fn).number(); }
 
 // Runs a statement on the database file directly (its own connection, no adaptation) and
 // returns the first column of the first row as text ("" for none, "NULL" for a null).

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "fixtures.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/util/manipula_data.h"
 
@@ -39,15 +40,6 @@ std::string dmy(chr::year_month_day ymd) {
 std::string iso(chr::year_month_day ymd) {
   return std::to_string(static_cast<int>(ymd.year())) + "-" + two(static_cast<unsigned>(ymd.month())) + "-" +
          two(static_cast<unsigned>(ymd.day()));
-}
-
-ComError error_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ComError& e) {
-    return e;
-  }
-  return ComError(0, "", "");
 }
 
 class ManipulaDataTest : public ::testing::Test {
@@ -92,7 +84,7 @@ TEST_F(ManipulaDataTest, PrepDataFormats) {
   EXPECT_EQ(data_->PrepData(date_of(chr::year(9999) / 12 / 31), kFalse, kTrue), "31/12/9999");
   EXPECT_EQ(data_->PrepData_SQL(year100, kTrue), "{ ts '0100-03-01 01:02:03' }");
   // Before year 100 the parts do not read back as a date.
-  EXPECT_EQ(error_of([&] { data_->PrepData(Date{-700000}, kTrue, kTrue); }).number(), err::kTypeMismatch);
+  EXPECT_EQ(testing::raised([&] { data_->PrepData(Date{-700000}, kTrue, kTrue); }).number(), err::kTypeMismatch);
 }
 
 TEST_F(ManipulaDataTest, PrepDataSemDiaExamplesAndMonthRule) {
@@ -103,15 +95,15 @@ TEST_F(ManipulaDataTest, PrepDataSemDiaExamplesAndMonthRule) {
   EXPECT_EQ(data_->PrepDataSemDia(2, 2000, kTrue), date_of(chr::year(2000) / 2 / 29));
   EXPECT_EQ(data_->PrepDataSemDia(2, 1900, kTrue), date_of(chr::year(1900) / 2 / 28));
   for (int16_t month : {int16_t{0}, int16_t{13}, int16_t{-1}, int16_t{32767}}) {
-    const ComError e = error_of([&] { data_->PrepDataSemDia(month, 2009, kTrue); });
+    const ComError e = testing::raised([&] { data_->PrepDataSemDia(month, 2009, kTrue); });
     EXPECT_EQ(e.number(), err::kBusinessRule) << month;
     EXPECT_EQ(e.source(), "Nexolum.ManipulaData");
     EXPECT_EQ(e.description(), "O mês informado não é valido");
   }
   // A year that makes no date.
-  EXPECT_EQ(error_of([&] { data_->PrepDataSemDia(1, 10000, kFalse); }).number(), err::kTypeMismatch);
-  EXPECT_EQ(error_of([&] { data_->PrepDataSemDia(1, 10000, kTrue); }).number(), err::kTypeMismatch);
-  EXPECT_EQ(error_of([&] { data_->PrepDataSemDia(1, -5, kTrue); }).number(), err::kTypeMismatch);
+  EXPECT_EQ(testing::raised([&] { data_->PrepDataSemDia(1, 10000, kFalse); }).number(), err::kTypeMismatch);
+  EXPECT_EQ(testing::raised([&] { data_->PrepDataSemDia(1, 10000, kTrue); }).number(), err::kTypeMismatch);
+  EXPECT_EQ(testing::raised([&] { data_->PrepDataSemDia(1, -5, kTrue); }).number(), err::kTypeMismatch);
 }
 
 TEST_F(ManipulaDataTest, PrepDataSqlLiterals) {
@@ -136,7 +128,7 @@ TEST_F(ManipulaDataTest, MinutoHora) {
     EXPECT_EQ(m, c.left) << c.minutes;
   }
   int32_t too_many = 1966080;
-  EXPECT_EQ(error_of([&] { data_->Minuto_hora(too_many); }).number(), err::kOverflow);
+  EXPECT_EQ(testing::raised([&] { data_->Minuto_hora(too_many); }).number(), err::kOverflow);
   EXPECT_EQ(too_many, 60);  // the 32767 hours counted before the overflow are gone
 }
 
@@ -191,7 +183,7 @@ TEST_F(ManipulaDataTest, ByNameWithDefaultsAndByReference) {
   EXPECT_EQ(unchanged[0], Variant(int32_t{42}));
 
   Args overflow{Variant(int32_t{2000000})};
-  EXPECT_EQ(error_of([&] { data_->invoke("Minuto_hora", CallKind::Method, overflow); }).number(), err::kOverflow);
+  EXPECT_EQ(testing::raised([&] { data_->invoke("Minuto_hora", CallKind::Method, overflow); }).number(), err::kOverflow);
   EXPECT_EQ(overflow[0], Variant(int32_t{2000000 - 32767 * 60}));
 
   EXPECT_EQ(data_->call("PrepData", {march5_}), Variant("05/03/2009 14:07:09"));
@@ -206,14 +198,14 @@ TEST_F(ManipulaDataTest, ByNameWithDefaultsAndByReference) {
   EXPECT_EQ(data_->call("DataAgora", {true}).as_string().size(), 19u);
   EXPECT_EQ(data_->call("DataAgora").as_string().size(), 19u);
 
-  const ComError month = error_of([&] { data_->call("PrepDataSemDia", {int32_t{13}, int32_t{2009}, true}); });
+  const ComError month = testing::raised([&] { data_->call("PrepDataSemDia", {int32_t{13}, int32_t{2009}, true}); });
   EXPECT_EQ(month.number(), err::kBusinessRule);
   EXPECT_EQ(month.source(), "Nexolum.ManipulaData");
-  EXPECT_EQ(error_of([&] { data_->call("PrepDataSemDia", {int32_t{2}, int32_t{2009}}); }).number(),
+  EXPECT_EQ(testing::raised([&] { data_->call("PrepDataSemDia", {int32_t{2}, int32_t{2009}}); }).number(),
             err::kArgumentNotOptional);
-  EXPECT_EQ(error_of([&] { data_->call("Minuto_hora"); }).number(), err::kArgumentNotOptional);
-  EXPECT_EQ(error_of([&] { data_->call("PrepData", {Variant("não é data")}); }).number(), err::kTypeMismatch);
-  EXPECT_EQ(error_of([&] { data_->call("Agora"); }).number(), err::kNoSuchMember);
+  EXPECT_EQ(testing::raised([&] { data_->call("Minuto_hora"); }).number(), err::kArgumentNotOptional);
+  EXPECT_EQ(testing::raised([&] { data_->call("PrepData", {Variant("não é data")}); }).number(), err::kTypeMismatch);
+  EXPECT_EQ(testing::raised([&] { data_->call("Agora"); }).number(), err::kNoSuchMember);
 }
 
 }  // namespace

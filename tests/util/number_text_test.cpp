@@ -4,21 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "fixtures.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/util/number_format.h"
 #include "nexolum/util/padding.h"
 
 namespace nexolum::util {
 namespace {
-
-int error_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ComError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(CompleteWith, CutsOrPads) {
   struct Case {
@@ -55,8 +47,8 @@ TEST(CompleteWith, CutsOrPads) {
 }
 
 TEST(CompleteWith, NegativeSizeWithTextIsAnInvalidArgument) {
-  EXPECT_EQ(error_of([] { complete_with("abc", -1, 1, " "); }), err::kInvalidCall);
-  EXPECT_EQ(error_of([] { complete_with("a", -32768, 2, "0"); }), err::kInvalidCall);
+  EXPECT_EQ(testing::error_number([] { complete_with("abc", -1, 1, " "); }), err::kInvalidCall);
+  EXPECT_EQ(testing::error_number([] { complete_with("a", -32768, 2, "0"); }), err::kInvalidCall);
 }
 
 TEST(FormatNumber, DisplayFormWithTwoDecimals) {
@@ -122,10 +114,10 @@ TEST(MyCDbl, ReadsAPointAsDecimalSeparator) {
 
 TEST(MyCDbl, EmptyOrNonNumericPartsAndOverflow) {
   for (const char* text : {".5", "12.", "", ".", "abc", "1.x", "a.5"}) {
-    EXPECT_EQ(error_of([&] { my_cdbl(text); }), err::kTypeMismatch) << text;
+    EXPECT_EQ(testing::error_number([&] { my_cdbl(text); }), err::kTypeMismatch) << text;
   }
   for (const char* text : {"3000000000", "3000000000.5", "1.3000000000"}) {
-    EXPECT_EQ(error_of([&] { my_cdbl(text); }), err::kOverflow) << text;
+    EXPECT_EQ(testing::error_number([&] { my_cdbl(text); }), err::kOverflow) << text;
   }
 }
 
