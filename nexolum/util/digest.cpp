@@ -44,8 +44,7 @@ std::string digest_of_codes(const Codes& codes, size_t count, int16_t nTipo) {
   int32_t S = 0;
   for (size_t i = 0; i < count; ++i) S = add32(S, codes[i]);
 
-  std::string out;
-  out.reserve(count + 1);
+  std::string out(count + 1, '\0');
   int64_t T = 0;  // exact; only its remainder needs the 32-bit range
   for (int32_t i = 1; i <= n; ++i) {
     // 19 x code is a 16-bit product: at most 19 x 255 = 4845, so it cannot overflow.
@@ -54,10 +53,10 @@ std::string digest_of_codes(const Codes& codes, size_t count, int16_t nTipo) {
     v = add32(v, n - i);
     v = sub32(v, 7);
     v = mul32(v, nTipo);
-    out.push_back(remainder_char(v));
+    out[static_cast<size_t>(i - 1)] = remainder_char(v);
     T += v;
   }
-  out.push_back(remainder_char(to_long_range(T)));
+  out[count] = remainder_char(to_long_range(T));
   return out;
 }
 

@@ -16,13 +16,14 @@ void append2(std::string& out, int v) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
-// "dd/mm/yyyy".
+// "dd/mm/yyyy", the year in four digits as in every other date text (0100 for the year 100).
 void append_day_month_year(std::string& out, const DateParts& p) {
   append2(out, p.day);
   out.push_back('/');
   append2(out, p.month);
   out.push_back('/');
-  out.append(std::to_string(p.year));
+  append2(out, p.year / 100);
+  append2(out, p.year % 100);
 }
 
 // "hh:mm:ss", 24-hour clock.

@@ -12,7 +12,7 @@ namespace nexolum {
 
 // Members in interface order. Booleans are taken as 16-bit values because DataAgora treats only
 // -1 as true while the other members take any non-zero value as true. Day and month have two
-// digits ("05"), years their decimal digits, times the 24-hour clock.
+// digits ("05"), years four ("0100"), times the 24-hour clock.
 class ManipulaData : public Dispatch {
  public:
   // Today as "dd/mm/yyyy", followed by a blank and the current "hh:mm:ss" when DATAEHORA is -1

@@ -40,7 +40,7 @@ TEST_F(Aditivos, CadastrarFillsOnlyTheColumnOfTheType) {
     EXPECT_TRUE(page.base->cadastrar_aditivo(10, 804, Variant(int32_t{4711})));
     EXPECT_TRUE(page.base->cadastrar_aditivo(10, 805, Variant(3.5)));
     EXPECT_EQ(values(10, 801), "'abc'|NULL|NULL|NULL");
-    EXPECT_EQ(values(10, 802), "NULL|1234.5|NULL|NULL");
+    EXPECT_EQ(values(10, 802), "NULL|1234.5|NULL|NULL") << "number column";
     EXPECT_EQ(values(10, 803), "NULL|NULL|'2023-12-25 00:00:00'|NULL");
     EXPECT_EQ(values(10, 804), "NULL|NULL|NULL|4711");
     EXPECT_EQ(values(10, 805), "'3,5'|NULL|NULL|NULL");
@@ -83,7 +83,7 @@ TEST_F(Aditivos, AValueTheColumnCannotHoldSavesNoRow) {
       EXPECT_EQ(e.source(), "Nexolum.Base.alterar_aditivo");
     }
     EXPECT_EQ(count_rows(db, "aditivo"), 1);
-    EXPECT_EQ(values(11, 802), "NULL|5|NULL|NULL");
+    EXPECT_EQ(count_rows(db, "aditivo WHERE OID = 70 AND NVALOR = 5 AND SVALOR IS NULL"), 1);
   });
 }
 

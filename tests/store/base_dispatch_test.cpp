@@ -60,6 +60,30 @@ TEST(BaseByName, OmittedEmptyAndNullAreThreeThings) {
   });
 }
 
+TEST(BaseByName, UtilitiesAndTheBarcodesTheyRewrite) {
+  auto base = make_cmain()->CBase();
+  EXPECT_EQ(base->call("fExecutarCriptografia", {"abc", int16_t{11}}), Variant("AQGW"));
+  EXPECT_EQ(base->call("CompleteWith", {int32_t{42}, int32_t{5}}), Variant("   42"));
+  EXPECT_EQ(base->call("CompleteWith", {"42", int32_t{5}, int32_t{2}, "0"}), Variant("42000"));
+  EXPECT_EQ(base->call("Format_Number", {"1234.5", "dbl"}), Variant("1.234,50"));
+
+  // The two 44-digit checks leave the 43 other digits in the caller's variable.
+  const std::string barcode = "12345678901234567890123456789012345678901234";
+  Args args{barcode};
+  base->invoke("fCalcularDV11_Cobranca", CallKind::Method, args);
+  EXPECT_EQ(args[0], Variant(barcode.substr(0, 4) + barcode.substr(5)));
+  args = {barcode};
+  base->invoke("fCalcularDV10_GeralArrecadacao", CallKind::Method, args);
+  EXPECT_EQ(args[0], Variant(barcode.substr(0, 3) + barcode.substr(4)));
+  args = {barcode.substr(0, 43)};
+  EXPECT_EQ(base->invoke("fCalcularDV11_Cobranca", CallKind::Method, args), Variant(false));
+  EXPECT_EQ(args[0], Variant(barcode.substr(0, 43)));
+  const std::string line(47, '0');
+  args = {line};
+  base->invoke("fCalcularDV10_Cobranca", CallKind::Method, args);
+  EXPECT_EQ(args[0], Variant(line));
+}
+
 TEST(BaseByName, ArgumentsAndMembersThatDoNotExist) {
   auto base = make_cmain()->CBase();
   EXPECT_EQ(raised([&] { base->call("cadastrar_itens", {}); }).number(), err::kNoSuchMember);

@@ -14,7 +14,7 @@
 namespace nexolum::testing {
 namespace {
 
-constexpr int kDelta = 25;
+constexpr int kDelta = 40;
 constexpr int kCounterStart = 100000;
 
 // What one worker received, in order.

@@ -64,7 +64,9 @@ TEST(OidAllocator, WithoutARangeSizeTheCommittedRangeIsAbandoned) {
 
 TEST(OidAllocator, ARangeSizeBelowOneReservesNothingUsable) {
   TestDatabase db;
-  use_test_counter(db, 100, 0);
+  use_test_counter(db, 100, 1);
+  // A range size the schema itself would refuse.
+  exec_sql(db, "DROP TABLE controlaoid; CREATE TABLE controlaoid (Delta INTEGER); INSERT INTO controlaoid VALUES (0)");
   on_new_thread(db, [&](Page& page) {
     EXPECT_EQ(page.base->Gerar_Oid(), 0);
     EXPECT_FALSE(thread_allocator().TemOID());
