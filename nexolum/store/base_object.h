@@ -4,7 +4,9 @@
 //   aditivos.cpp        additional values, parameters, labels, item names
 //   groupings.cpp       groupings, classifications, categories, sequence numbers
 //   base_utilities.cpp  digest, check digits, padding, number formatting (no database)
-//   pending.cpp         contacts, addresses, communications, usage sessions, account lookups
+//   contacts.cpp        contacts, addresses, communications
+//   sessions.cpp        usage sessions
+//   accounts.cpp        accounting-account lookups
 // Calls by name are in base_dispatch.cpp.
 //
 // Every database operation runs its body through `guarded`, which releases the working record
