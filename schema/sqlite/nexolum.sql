@@ -760,9 +760,11 @@ CREATE VIEW utilizacao_r AS
 -- activity): 1 the general entry, 7 the root, 2 category, 3 role, 4 application, 5 definition of
 -- an additional value, 6 communication type.
 
--- The OID range counter starts well above every fixed OID; ranges hold 100 OIDs.
+-- The OID range counter starts well above every fixed OID. Ranges hold 1000 OIDs: a reservation
+-- costs two new connections and a commit, and what a thread leaves unused of its last range is
+-- a small loss in the 32-bit space.
 INSERT INTO contadoroid (chave, ultimooid) VALUES (1, 100000);
-INSERT INTO controlaoid (Delta) VALUES (100);
+INSERT INTO controlaoid (Delta) VALUES (1000);
 
 INSERT INTO item (OID, CID, RESCOPO, NOME, CODIGO, OBSERVACAO, CRIADOPOR, CRIADOEM, ATUALIZADOPOR, ATUALIZADOEM, EXCLUIDO) VALUES
   -- The root of the item tree, "none" in references, and the system user (who never logs in).

@@ -35,13 +35,13 @@ std::vector<int32_t> oids_of_ranges(const std::vector<int32_t>& lasts, int32_t d
 TEST(Atualoid, AdvancesByDeltaAndReturnsTheLastOidOfTheRange) {
   TestDatabase db;
   auto connection = open_connection(db.connection_string());
-  EXPECT_EQ(reserve(connection), 100100);
-  EXPECT_EQ(reserve(connection), 100200);
+  EXPECT_EQ(reserve(connection), kCounterStart + kDelta);
+  EXPECT_EQ(reserve(connection), kCounterStart + 2 * kDelta);
   exec_sql(db, "UPDATE controlaoid SET Delta = 10");
-  EXPECT_EQ(reserve(connection), 100210);
+  EXPECT_EQ(reserve(connection), kCounterStart + 2 * kDelta + 10);
   exec_sql(db, "UPDATE controlaoid SET Delta = 1");
-  EXPECT_EQ(reserve(connection), 100211);
-  EXPECT_EQ(number(db, "SELECT ultimooid FROM contadoroid"), 100211);
+  EXPECT_EQ(reserve(connection), kCounterStart + 2 * kDelta + 11);
+  EXPECT_EQ(number(db, "SELECT ultimooid FROM contadoroid"), kCounterStart + 2 * kDelta + 11);
 }
 
 TEST(Atualoid, EmptyControlaoidStillReservesOneOidAndCommits) {
@@ -57,10 +57,10 @@ TEST(Atualoid, RolledBackReservationLeavesTheCounter) {
   TestDatabase db;
   auto connection = open_connection(db.connection_string());
   connection->BeginTrans();
-  EXPECT_EQ(call_atualoid(connection), 100100);
+  EXPECT_EQ(call_atualoid(connection), kCounterStart + kDelta);
   connection->RollbackTrans();
   EXPECT_EQ(number(db, "SELECT ultimooid FROM contadoroid"), 100000);
-  EXPECT_EQ(reserve(connection), 100100);
+  EXPECT_EQ(reserve(connection), kCounterStart + kDelta);
 }
 
 TEST(Atualoid, RefusesARangeBeyondThe32BitOids) {
@@ -103,11 +103,11 @@ TEST(Atualoid, ThreadsWithTheirOwnConnectionsGetDisjointRanges) {
     lasts.insert(lasts.end(), results[t].begin(), results[t].end());
   }
   ASSERT_EQ(lasts.size(), size_t{kThreads * kCalls});
-  const auto oids = oids_of_ranges(lasts, 100);
+  const auto oids = oids_of_ranges(lasts, kDelta);
   EXPECT_EQ(std::adjacent_find(oids.begin(), oids.end()), oids.end()) << "an OID was reserved twice";
   // Together the ranges fill the counter's advance without gaps.
   EXPECT_EQ(oids.front(), 100001);
-  EXPECT_EQ(oids.back(), 100000 + kThreads * kCalls * 100);
+  EXPECT_EQ(oids.back(), kCounterStart + kThreads * kCalls * kDelta);
   EXPECT_EQ(number(db, "SELECT ultimooid FROM contadoroid"), oids.back());
 }
 
@@ -145,9 +145,9 @@ TEST(Atualoid, ProcessesGetDisjointRanges) {
     for (int32_t v; in >> v;) lasts.push_back(v);
   }
   ASSERT_EQ(lasts.size(), size_t{kProcesses * kCalls});
-  const auto oids = oids_of_ranges(lasts, 100);
+  const auto oids = oids_of_ranges(lasts, kDelta);
   EXPECT_EQ(std::adjacent_find(oids.begin(), oids.end()), oids.end()) << "an OID was reserved twice";
-  EXPECT_EQ(oids.back(), 100000 + kProcesses * kCalls * 100);
+  EXPECT_EQ(oids.back(), kCounterStart + kProcesses * kCalls * kDelta);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(FixedRows, BirthDateIsADateDefinitionWithALabel) {
 
 TEST(FixedRows, OidRangesStartWellAboveTheFixedOids) {
   TestDatabase db;
-  EXPECT_EQ(list(db, "SELECT Delta FROM controlaoid"), "100");
+  EXPECT_EQ(number(db, "SELECT Delta FROM controlaoid"), kDelta);
   EXPECT_EQ(list(db, "SELECT ultimooid FROM contadoroid"), "100000");
   EXPECT_GT(100000, number(db, "SELECT max(OID) FROM item"));
   EXPECT_EQ(number(db, "SELECT count(*) FROM procedimento WHERE nome = 'ATUALOID'"), 1);

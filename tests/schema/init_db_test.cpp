@@ -37,7 +37,7 @@ TEST(InitDb, CreatesAWorkingDatabase) {
 
   auto connection = open_connection("Provider=SQLite;Data Source=" + path);
   connection->BeginTrans();
-  EXPECT_EQ(call_atualoid(connection), 100100);
+  EXPECT_EQ(call_atualoid(connection), kCounterStart + kDelta);
   connection->CommitTrans();
   auto rs = connection->Execute("SELECT nome FROM item_r WHERE oid = 26736");
   ASSERT_TRUE(rs && !rs->IsEOF());

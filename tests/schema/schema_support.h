@@ -21,6 +21,10 @@
 
 namespace nexolum::testing::schema_tests {
 
+// What a new database holds: the last OID reserved, and the size of the ranges.
+constexpr int64_t kCounterStart = 100000;
+constexpr int64_t kDelta = 1000;
+
 // The first column of the first row as a number (the statement must return one).
 inline int64_t number(const TestDatabase& db, const std::string& sql) {
   return std::stoll(query_text(db, sql));
