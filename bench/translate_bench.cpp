@@ -12,99 +12,15 @@
 #include "nexolum/data/translate.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/text.h"
+#include "reference_translate.h"
 
 namespace {
 
-using nexolum::text::to_u32;
-using nexolum::text::to_utf8;
-using Text = std::u32string;
-
-// --- the rules applied by rescanning ------------------------------------------------------------
-
-// 1-based position of `what` at or after `start`, ignoring case; 0 when absent.
-long find(const Text& s, const Text& what, long start = 1) {
-  for (long i = start; i + static_cast<long>(what.size()) - 1 <= static_cast<long>(s.size()); ++i) {
-    size_t k = 0;
-    while (k < what.size() && nexolum::text::lower(s[i - 1 + k]) == nexolum::text::lower(what[k])) ++k;
-    if (k == what.size()) return i;
-  }
-  return 0;
-}
-
-Text mid(const Text& s, long start, long length = 1L << 30) {
-  if (start < 1 || length < 0) nexolum::raise_runtime(nexolum::err::kInvalidCall);
-  return start > static_cast<long>(s.size()) ? Text() : s.substr(start - 1, length);
-}
-
-long locate(const Text& s, const Text& what, long from, bool ignore_case) {
-  if (ignore_case) return find(s, what, from);
-  const size_t hit = s.find(what, static_cast<size_t>(from - 1));
-  return hit == Text::npos ? 0 : static_cast<long>(hit) + 1;
-}
-
-Text replace(const Text& s, const Text& what, const Text& with, bool ignore_case) {
-  Text out;
-  long from = 1;
-  for (long hit; (hit = locate(s, what, from, ignore_case)) > 0;) {
-    out += mid(s, from, hit - from) + with;
-    from = hit + static_cast<long>(what.size());
-  }
-  return out + mid(s, from);
-}
-
-struct Row {
-  Text a, b, c, d;
-};
-
-const std::vector<Row> kRows = {
-    {U"DATEPART(HH,", U")", U"TO_NUMBER(TO_CHAR(", U", 'HH24'))"},
-    {U"DATEPART(DD,", U")", U"TO_NUMBER(TO_CHAR(", U", 'DD'))"},
-    {U"DATEPART(MM,", U")", U"TO_NUMBER(TO_CHAR(", U", 'MM'))"},
-    {U"DATEPART(YY,", U")", U"TO_NUMBER(TO_CHAR(", U", 'YY'))"},
-    {U"SUBSTRING(", U"", U"SUBSTR(", U""},
-    {U"GETDATE(", U")", U"SYSDATE", U""},
-    {U"CONVERT(INTEGER,", U")", U"TO_NUMBER(", U")"},
-    {U"CONVERT(DATETIME,CONVERT(CHAR(10),", U"),103)", U"TO_DATE(TO_CHAR(", U", 'dd/mm/yyyy'), 'dd/mm/yyyy' )"},
-    {U"CONVERT(DATETIME,CONVERT(CHAR(30),", U"),113)", U"TO_DATE(TO_CHAR(", U", 'dd/mm/yyyy hh24:mi:ss'))"},
-    {U"CONVERT(DATETIME,", U",103)", U"TO_DATE(", U")"},
-    {U"CONVERT(DATETIME(10),", U",103)", U"TO_DATE(", U")"},
-    {U"CONVERT(MONEY,", U")", U"TO_NUMBER(", U")"},
-    {U"CONVERT(FLOAT,", U")", U"TO_NUMBER(", U")"},
-    {U"CONVERT(CHAR(10),", U",103)", U"TO_CHAR(", U", 'dd/mm/yyyy')"},
-    {U"ISNULL(", U"", U"NVL(", U""},
-};
-
+// The rescanning rendering of the rules, as the tests compare against it.
 std::string rescanning_translate(const std::string& statement) {
-  Text s = to_u32(statement);
-  for (long p; (p = find(s, U"=*")) > 0;) s = mid(s, 1, p - 2) + U"(+) =" + mid(s, p + 2);
-  for (long p; (p = find(s, U"*=")) > 0;) {
-    long e = find(s, U"and", p);
-    if (e == 0) e = find(s, U"order by");
-    if (e == 0) e = find(s, U"group by");
-    const Text condition = e > 0 ? mid(s, p, e - 1 - p) : mid(s, p);
-    s = mid(s, 1, p - 1) + mid(condition, 2) + U"(+) " + (e > 0 ? mid(s, e) : Text());
-  }
-  const Text concat[][2] = {{U"+' '+", U" || ' ' || "},  {U"+''+", U" || ' ' || "},
-                            {U"+ ' ' +", U" || ' ' || "}, {U"+ '' +", U" || ' ' || "},
-                            {U"+LTRIM('')+", U" || LTRIM('') || "}, {U"+ltrim('')+", U" || LTRIM('') || "},
-                            {U"space(", U" rpad('z',"}};
-  for (const auto& r : concat) s = replace(s, r[0], r[1], false);
-  for (const Row& row : kRows) {
-    for (long p; (p = find(s, row.a)) > 0;) {
-      if (s.size() > 32767) nexolum::raise_runtime(nexolum::err::kOverflow);
-      const long start = p + static_cast<long>(row.a.size());
-      const long q = row.b.empty() ? start : find(s, row.b, start);
-      const Text argument = mid(s, start, q - start);
-      s = replace(s, row.a + argument + row.b, row.c + argument + row.d, true);
-    }
-  }
-  if (find(s, U"LEFT(") > 0) {
-    for (long p; (p = find(s, U"Left(")) > 0;) {
-      const long comma = find(s, U",", p + 5);
-      s = mid(s, 1, p - 1) + U"SubStr(" + mid(s, p + 5, comma - (p + 5)) + U", 1" + mid(s, comma);
-    }
-  }
-  return to_utf8(s);
+  std::string s = statement;
+  nexolum::testing::reference_translate(s, "Oracle");
+  return s;
 }
 
 // --- statements -----------------------------------------------------------------------------------
