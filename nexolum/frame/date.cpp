@@ -211,7 +211,19 @@ std::optional<Date> parse_iso(std::string_view text) {
   return from_parts(p);
 }
 
-std::string to_text(Date d) {
+namespace {
+
+void append_time(std::string& out, const DateParts& p) {
+  append2(out, p.hour);
+  out.push_back(':');
+  append2(out, p.minute);
+  out.push_back(':');
+  append2(out, p.second);
+}
+
+}  // namespace
+
+std::string to_display(Date d, bool with_time) {
   const DateParts p = to_parts(d);
   std::string out;
   out.reserve(19);
@@ -220,14 +232,22 @@ std::string to_text(Date d) {
   append2(out, p.month);
   out.push_back('/');
   append4(out, p.year);
-  if (p.hour != 0 || p.minute != 0 || p.second != 0) {
+  if (with_time) {
     out.push_back(' ');
-    append2(out, p.hour);
-    out.push_back(':');
-    append2(out, p.minute);
-    out.push_back(':');
-    append2(out, p.second);
+    append_time(out, p);
   }
+  return out;
+}
+
+std::string to_text(Date d) {
+  const DateParts p = to_parts(d);
+  return to_display(d, p.hour != 0 || p.minute != 0 || p.second != 0);
+}
+
+std::string time_text(Date d) {
+  std::string out;
+  out.reserve(8);
+  append_time(out, to_parts(d));
   return out;
 }
 
@@ -241,11 +261,7 @@ std::string to_iso(Date d) {
   out.push_back('-');
   append2(out, p.day);
   out.push_back(' ');
-  append2(out, p.hour);
-  out.push_back(':');
-  append2(out, p.minute);
-  out.push_back(':');
-  append2(out, p.second);
+  append_time(out, p);
   return out;
 }
 

@@ -48,6 +48,10 @@ std::optional<Date> parse(std::string_view text);
 
 // "dd/mm/yyyy" at midnight, "dd/mm/yyyy HH:MM:SS" otherwise.
 std::string to_text(Date d);
+// "dd/mm/yyyy", followed by " HH:MM:SS" when `with_time` (the year in four digits).
+std::string to_display(Date d, bool with_time);
+// "HH:MM:SS", 24-hour clock.
+std::string time_text(Date d);
 // "yyyy-mm-dd HH:MM:SS", as the database stores dates.
 std::string to_iso(Date d);
 // Reads "yyyy-mm-dd", "yyyy-mm-dd HH:MM:SS" or "yyyy-mm-ddTHH:MM:SS[.fff]" (database form).

@@ -11,43 +11,6 @@ namespace {
 constexpr std::string_view kSource = "Nexolum.ManipulaData";
 constexpr std::string_view kInvalidMonth = "O mês informado não é valido";
 
-void append2(std::string& out, int v) {
-  out.push_back(static_cast<char>('0' + (v / 10) % 10));
-  out.push_back(static_cast<char>('0' + v % 10));
-}
-
-// "dd/mm/yyyy", the year in four digits as in every other date text (0100 for the year 100).
-void append_day_month_year(std::string& out, const DateParts& p) {
-  append2(out, p.day);
-  out.push_back('/');
-  append2(out, p.month);
-  out.push_back('/');
-  append2(out, p.year / 100);
-  append2(out, p.year % 100);
-}
-
-// "hh:mm:ss", 24-hour clock.
-void append_time(std::string& out, const DateParts& p) {
-  append2(out, p.hour);
-  out.push_back(':');
-  append2(out, p.minute);
-  out.push_back(':');
-  append2(out, p.second);
-}
-
-// "dd/mm/yyyy", followed by " hh:mm:ss" when `with_time`.
-std::string format_display(Date d, bool with_time) {
-  const DateParts p = date::to_parts(d);
-  std::string out;
-  out.reserve(19);
-  append_day_month_year(out, p);
-  if (with_time) {
-    out.push_back(' ');
-    append_time(out, p);
-  }
-  return out;
-}
-
 // Year, "-", month, "-", day in decimal without leading zeros: the text that the regional date
 // reading takes year first.
 std::string year_month_day_text(int year, int month, int day) {
@@ -60,10 +23,10 @@ Date read_date(const std::string& s) { return to_date(Variant(s)); }
 class ManipulaDataObject final : public ManipulaData {
  public:
   std::string DataAgora(int16_t DATAEHORA) override {
-    std::string out = format_display(date::today(), false);
+    std::string out = date::to_display(date::today(), false);
     if (DATAEHORA == kTrue) {
       out.push_back(' ');
-      append_time(out, date::to_parts(date::now()));
+      out += date::time_text(date::now());
     }
     return out;
   }
@@ -96,7 +59,7 @@ class ManipulaDataObject final : public ManipulaData {
       }
       d = read_date(parts);
     }
-    return format_display(d, with_time);
+    return date::to_display(d, with_time);
   }
 
   Date PrepDataSemDia(int16_t Mes, int16_t Ano, int16_t MaiorDiadoMes) override {
