@@ -17,65 +17,16 @@
 #include "nexolum/frame/cmain.h"
 #include "nexolum/store/manipula_oid.h"
 #include "nexolum/store/schema.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace nexolum;
 
-const std::filesystem::path& bench_dir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("nexolum-store-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+using bench::RawDb;
+using bench::step_done;
 
-struct RemoveDirAtExit {
-  ~RemoveDirAtExit() {
-    std::error_code ec;
-    std::filesystem::remove_all(bench_dir(), ec);
-  }
-};
-
-// A raw connection on a database file, with the settings the engine layer gives its own.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      throw std::runtime_error("cannot open " + path);
-    }
-    sqlite3_busy_timeout(db_, 30000);
-    exec("PRAGMA journal_mode=WAL");
-  }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + ": " + sql);
-    }
-  }
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
-    }
-    return stmt;
-  }
-  sqlite3* handle() { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-void step_done(sqlite3_stmt* stmt) {
-  const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errstr(rc));
-  sqlite3_reset(stmt);
-}
+const std::filesystem::path& bench_dir() { return bench::bench_dir("store-bench"); }
 
 // A database file from the schema, made once per name.
 std::string database(const std::string& name, const std::function<void(RawDb&)>& fill = {}) {
@@ -304,7 +255,7 @@ BENCHMARK(BM_Raw_NovoNumOrd)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  RemoveDirAtExit cleanup;
+  bench::RemoveDirAtExit cleanup{bench_dir()};
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -17,65 +17,17 @@
 
 #include "nexolum/frame/cmain.h"
 #include "nexolum/store/schema.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace nexolum;
 
-const std::filesystem::path& bench_dir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("nexolum-people-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+using bench::RawDb;
 
-// A raw connection in WAL mode with a busy timeout, as the engine layer opens its own.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      throw std::runtime_error("cannot open " + path);
-    }
-    sqlite3_busy_timeout(db_, 30000);
-    exec("PRAGMA journal_mode=WAL");
-  }
-  ~RawDb() {
-    for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
-    sqlite3_close_v2(db_);
-  }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
+const std::filesystem::path& bench_dir() { return bench::bench_dir("people-bench"); }
 
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + ": " + sql);
-    }
-  }
-  // A prepared statement, finalized with the connection.
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
-    }
-    statements_.push_back(stmt);
-    return stmt;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> statements_;
-};
-
-void run(sqlite3_stmt* stmt) {
-  if (sqlite3_step(stmt) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-  sqlite3_reset(stmt);
-}
+void run(sqlite3_stmt* stmt) { bench::step_done(stmt); }
 
 void bind_text(sqlite3_stmt* stmt, int i, const char* text) { sqlite3_bind_text(stmt, i, text, -1, SQLITE_STATIC); }
 
@@ -92,6 +44,11 @@ class RawInserts {
         agrupamento_(raw.prepare("INSERT INTO agrupamento (RPAPEL, RGRUPO, RITEM, OID) VALUES (?, ?, ?, ?)")),
         endereco_(raw.prepare("INSERT INTO endereco (RITEM, RCIDADE, CEP, BAIRRO, COMPLEMENTO, NUMERO, RUA, OID,"
                               " REFERENCIA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {}
+  ~RawInserts() {
+    for (sqlite3_stmt* s : {item_, pessoa_, pessoafisica_, classificacao_, agrupamento_, endereco_}) sqlite3_finalize(s);
+  }
+  RawInserts(const RawInserts&) = delete;
+  RawInserts& operator=(const RawInserts&) = delete;
 
   void contact(int32_t& next_oid, const char* name) {
     const int32_t oid = next_oid++;

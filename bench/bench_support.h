@@ -1,0 +1,76 @@
+// What the benchmarks share: a folder of their own for database files, and a raw engine
+// connection set up as the engine layer sets up its own (WAL journal, a busy time-out).
+#pragma once
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace nexolum::bench {
+
+// A new folder for this process's files, made on first use; `name` tells the benchmarks apart.
+inline const std::filesystem::path& bench_dir(const std::string& name) {
+  static const std::filesystem::path dir = [&] {
+    auto d = std::filesystem::temp_directory_path() / ("nexolum-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Removes the folder with everything in it when the benchmarks end.
+struct RemoveDirAtExit {
+  std::filesystem::path dir;
+  ~RemoveDirAtExit() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      throw std::runtime_error("cannot open " + path);
+    }
+    sqlite3_busy_timeout(db_, 30000);
+    exec("PRAGMA journal_mode=WAL");
+  }
+  ~RawDb() { sqlite3_close_v2(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string message = error ? error : "?";
+      sqlite3_free(error);
+      throw std::runtime_error(message + ": " + sql);
+    }
+  }
+  // A prepared statement; the caller finalizes it.
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
+    }
+    return stmt;
+  }
+  sqlite3* handle() { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Steps a statement that returns no row (or whose row is not read) and resets it.
+inline void step_done(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+  sqlite3_reset(stmt);
+}
+
+}  // namespace nexolum::bench
