@@ -20,6 +20,19 @@ std::string address_name(const std::string& rua, const std::string& complemento,
   return name;
 }
 
+// The columns an address is written with, in this order, on a new or a current row.
+void set_address_columns(WorkingRecordset& rs, int32_t ritem, int32_t rcidade, const std::string& cep,
+                         const std::string& bairro, const std::string& complemento, const std::string& numero,
+                         const std::string& rua) {
+  rs->SetField("RITEM", ritem);
+  rs->SetField("RCIDADE", rcidade);
+  rs->SetField("CEP", cep);
+  rs->SetField("BAIRRO", bairro);
+  rs->SetField("COMPLEMENTO", complemento);
+  rs->SetField("NUMERO", numero);
+  rs->SetField("RUA", rua);
+}
+
 bool failed(int32_t result) { return result == -1; }
 bool failed(bool result) { return !result; }
 
@@ -91,13 +104,7 @@ int32_t BaseObject::cadastrar_endereco(int32_t pRITEM, int32_t pRCIDADE, const s
       WorkingRecordset rs(rs_);
       rs = conn()->OpenTable("endereco", db::cursor::kKeyset, db::lock::kOptimistic);
       rs->AddNew();
-      rs->SetField("RITEM", pRITEM);
-      rs->SetField("RCIDADE", pRCIDADE);
-      rs->SetField("CEP", pCEP);
-      rs->SetField("BAIRRO", pBAIRRO);
-      rs->SetField("COMPLEMENTO", pCOMPLEMENTO);
-      rs->SetField("NUMERO", pNUMERO);
-      rs->SetField("RUA", pRUA);
+      set_address_columns(rs, pRITEM, pRCIDADE, pCEP, pBAIRRO, pCOMPLEMENTO, pNUMERO, pRUA);
       rs->SetField("OID", endereco);
       rs->SetField("REFERENCIA", pREFERENCIA);
       rs->Update();
@@ -119,13 +126,7 @@ int32_t BaseObject::alterar_endereco(int32_t pOID, int32_t pRITEM, int32_t pRCID
     std::string query = "SELECT * FROM endereco WHERE oid = " + std::to_string(pOID);
     WorkingRecordset rs(rs_);
     rs = conn()->RunSQL(query, db::cursor::kDynamic, db::lock::kOptimistic, db::location::kServer, 0, 1, 10);
-    rs->SetField("RITEM", pRITEM);
-    rs->SetField("RCIDADE", pRCIDADE);
-    rs->SetField("CEP", pCEP);
-    rs->SetField("BAIRRO", pBAIRRO);
-    rs->SetField("COMPLEMENTO", pCOMPLEMENTO);
-    rs->SetField("NUMERO", pNUMERO);
-    rs->SetField("RUA", pRUA);
+    set_address_columns(rs, pRITEM, pRCIDADE, pCEP, pBAIRRO, pCOMPLEMENTO, pNUMERO, pRUA);
     // An empty reference keeps the stored one.
     if (!pREFERENCIA.empty()) rs->SetField("REFERENCIA", pREFERENCIA);
     rs->Update();
