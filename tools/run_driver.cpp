@@ -217,6 +217,8 @@ Json RunDriver::on_member(const Json& s, CallKind kind) {
   try {
     on_current_thread([&] {
       ObjectRef object = target;
+      // A name given to a result that was nothing holds no object to call.
+      if (!object) nexolum::raise_runtime(nexolum::err::kObjectRequired);
       for (size_t i = 0; i + 1 < members.size(); ++i) {
         nexolum::Args none;
         Variant step = object->invoke(members[i], CallKind::Get, none);

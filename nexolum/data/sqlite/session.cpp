@@ -224,13 +224,13 @@ db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& par
           Cached& adopted = adopt(engine_sql, stmt);
           cached_columns = &adopted.columns;
         } else if (stmt) {
-          own = std::make_unique<FinalizeOnExit>(FinalizeOnExit{stmt});
+          own = std::make_unique<FinalizeOnExit>(stmt);
         }
       }
     } else {
       const int rc = sqlite3_prepare_v2(db_, rest, static_cast<int>(end - rest), &stmt, &tail);
       if (rc != SQLITE_OK) raise_engine_error(rc);
-      if (stmt) own = std::make_unique<FinalizeOnExit>(FinalizeOnExit{stmt});
+      if (stmt) own = std::make_unique<FinalizeOnExit>(stmt);
     }
     rest = tail ? tail : end;
     if (!stmt) continue;  // only blanks or comments
