@@ -4,9 +4,9 @@
 namespace nexolum {
 namespace {
 
-// A supplied date-time value, or now when the argument was omitted. Converting happens here,
+// A supplied date-time value, or `now` when the argument was omitted. Converting happens here,
 // before anything is written.
-Date date_or_now(const Variant& v) { return v.is_missing() ? date::now() : to_date(v); }
+Date date_or(const Variant& v, Date now) { return v.is_missing() ? now : to_date(v); }
 
 std::string decimal(int32_t n) { return std::to_string(n); }
 
@@ -18,8 +18,10 @@ int32_t BaseObject::cadastrar_item(int32_t pCRIADOPOR, const std::string& pNOME,
                                    const std::string& pCODIGO, int16_t pEXCLUIDO) {
   return guarded_operation("cadastrar_item", [&] {
     const int32_t atualizado_por = pATUALIZADOPOR == -1 ? pCRIADOPOR : pATUALIZADOPOR;
-    const Date criado_em = date_or_now(pCRIADOEM);
-    const Date atualizado_em = date_or_now(pATUALIZADOEM);
+    // One reading of the clock for both, so that omitted moments are equal.
+    const Date now = date::now();
+    const Date criado_em = date_or(pCRIADOEM, now);
+    const Date atualizado_em = date_or(pATUALIZADOEM, now);
     const int32_t oid = pOID == oid::kRoot ? new_oid() : pOID;
 
     WorkingRecordset rs(rs_);
@@ -52,7 +54,7 @@ int32_t BaseObject::alterar_item(int32_t pOID, int32_t pATUALIZADOPOR, const Var
     if (!pRESCOPO.is_missing()) rs->SetField("RESCOPO", to_long(pRESCOPO));
     rs->SetField("ATUALIZADOPOR", pATUALIZADOPOR);
     if (!pCODIGO.is_missing()) rs->SetField("CODIGO", to_text(pCODIGO));
-    rs->SetField("ATUALIZADOEM", date_or_now(pATUALIZADOEM));
+    rs->SetField("ATUALIZADOEM", date_or(pATUALIZADOEM, date::now()));
     if (!pOBSERVACAO.is_missing()) rs->SetField("OBSERVACAO", to_text(pOBSERVACAO));
     if (!pNOME.is_missing()) rs->SetField("NOME", to_text(pNOME));
     rs->Update();
