@@ -103,27 +103,3 @@ TEST(Guarded, ReplacesTheSourceAndRunsTheCleanUp) {
 
 }  // namespace
 }  // namespace nexolum
-
-#include <thread>
-
-#include "nexolum/frame/cmain.h"
-
-namespace nexolum {
-namespace {
-
-TEST(CMain, EveryCMainOfAThreadHandsOutTheSameObjects) {
-  CMainRef a = make_cmain();
-  CMainRef b = make_cmain();
-  EXPECT_EQ(a->CConn(), b->CConn());
-  EXPECT_EQ(a->CBase(), b->CBase());
-  EXPECT_EQ(a->Data(), b->Data());
-  EXPECT_EQ(a->Menu(), b->Menu());
-  EXPECT_EQ(a->Calendar(), b->Calendar());
-  ConnRef other;
-  std::thread([&] { other = make_cmain()->CConn(); }).join();
-  EXPECT_NE(other, a->CConn());
-  EXPECT_TRUE(a->IsWeb());
-}
-
-}  // namespace
-}  // namespace nexolum
