@@ -2,11 +2,12 @@
 // standard library's.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "fixtures.h"
@@ -151,8 +152,17 @@ std::string local_today() {
   return buf;
 }
 
+// "dd/mm/yyyy hh:mm:ss": digits everywhere but at the separators.
+bool has_date_and_time_shape(const std::string& s) {
+  const std::string shape = "dd/dd/dddd dd:dd:dd";
+  if (s.size() != shape.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != shape[i]) return false;
+  }
+  return true;
+}
+
 TEST_F(ManipulaDataTest, DataAgoraTakesOnlyMinusOneAsTrue) {
-  const std::regex with_time(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string before = local_today();
     const std::string plain = data_->DataAgora(kFalse);
@@ -162,7 +172,7 @@ TEST_F(ManipulaDataTest, DataAgoraTakesOnlyMinusOneAsTrue) {
     if (before != after) continue;  // midnight passed
     EXPECT_EQ(plain, before);
     EXPECT_EQ(one, before);
-    EXPECT_TRUE(std::regex_match(full, with_time)) << full;
+    EXPECT_TRUE(has_date_and_time_shape(full)) << full;
     EXPECT_EQ(full.substr(0, 10), before);
     return;
   }
