@@ -5,13 +5,13 @@ namespace {
 
 thread_local std::shared_ptr<ObjectContext> t_context;
 
-// Application and Session share their variable members.
-template <class T>
-const MemberTable<T>& variable_members() {
-  static const MemberTable<T> table = [] {
-    MemberTable<T> t;
-    auto read = [](T& self, ArgList& a) { return self.Value(a.text(0)); };
-    auto write = [](T& self, ArgList& a) {
+}  // namespace
+
+Variant Variables::invoke(std::string_view member, CallKind kind, Args& args) {
+  static const MemberTable<Variables> table = [] {
+    MemberTable<Variables> t;
+    auto read = [](Variables& self, ArgList& a) { return self.Value(a.text(0)); };
+    auto write = [](Variables& self, ArgList& a) {
       self.SetValue(a.text(0), a.value());
       return Variant();
     };
@@ -19,17 +19,7 @@ const MemberTable<T>& variable_members() {
     t.let("Value", write).set("Value", write).let("Contents", write).let("Item", write);
     return t;
   }();
-  return table;
-}
-
-}  // namespace
-
-Variant Application::invoke(std::string_view member, CallKind kind, Args& args) {
-  return variable_members<Application>().invoke(*this, member, kind, args);
-}
-
-Variant Session::invoke(std::string_view member, CallKind kind, Args& args) {
-  return variable_members<Session>().invoke(*this, member, kind, args);
+  return table.invoke(*this, member, kind, args);
 }
 
 Variant Request::invoke(std::string_view member, CallKind kind, Args& args) {

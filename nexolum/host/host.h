@@ -12,25 +12,26 @@
 
 namespace nexolum::host {
 
-// The web application's shared variables; safe to read from many threads.
-class Application : public Dispatch {
+// Variables by name: what the Application and the Session hold.
+class Variables : public Dispatch {
  public:
   // The variable's value; Empty when it was never set. Names compare without regard to case.
   virtual Variant Value(std::string_view name) = 0;
   virtual void SetValue(std::string_view name, Variant value) = 0;
 
-  std::string_view class_name() const override { return "Application"; }
   Variant invoke(std::string_view member, CallKind kind, Args& args) override;
 };
 
-// The user's session variables.
-class Session : public Dispatch {
+// The web application's shared variables; safe to read from many threads.
+class Application : public Variables {
  public:
-  virtual Variant Value(std::string_view name) = 0;
-  virtual void SetValue(std::string_view name, Variant value) = 0;
+  std::string_view class_name() const override { return "Application"; }
+};
 
+// The user's session variables.
+class Session : public Variables {
+ public:
   std::string_view class_name() const override { return "Session"; }
-  Variant invoke(std::string_view member, CallKind kind, Args& args) override;
 };
 
 // The request's query string.

@@ -23,7 +23,9 @@ class VariableStore {
   std::map<std::string, Variant> values_;
 };
 
-class InProcessApplication : public Application {
+// Application or Session variables kept in memory.
+template <class Kind>
+class InProcessVariables : public Kind {
  public:
   Variant Value(std::string_view name) override { return store_.get(name); }
   void SetValue(std::string_view name, Variant value) override { store_.set(name, std::move(value)); }
@@ -32,14 +34,8 @@ class InProcessApplication : public Application {
   VariableStore store_;
 };
 
-class InProcessSession : public Session {
- public:
-  Variant Value(std::string_view name) override { return store_.get(name); }
-  void SetValue(std::string_view name, Variant value) override { store_.set(name, std::move(value)); }
-
- private:
-  VariableStore store_;
-};
+using InProcessApplication = InProcessVariables<Application>;
+using InProcessSession = InProcessVariables<Session>;
 
 class InProcessRequest : public Request {
  public:
