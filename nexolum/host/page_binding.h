@@ -20,6 +20,20 @@ class PageEvents {
   virtual void OnEndPage() = 0;
 };
 
+// Adds OnStartPage(context) and OnEndPage to the calls by name of a class that takes them. A
+// context that is not an object raises 424, another kind of object 13.
+template <class T>
+void add_page_events(MemberTable<T>& t) {
+  t.method("OnStartPage", [](T& self, ArgList& a) {
+    self.OnStartPage(a.object_as<ScriptingContext>(0));
+    return Variant();
+  });
+  t.method("OnEndPage", [](T& self, ArgList&) {
+    self.OnEndPage();
+    return Variant();
+  });
+}
+
 // What an object keeps of its page from OnStartPage to OnEndPage: the scripting context and,
 // taken from it, the request and the response.
 class PageBinding {

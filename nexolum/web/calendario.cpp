@@ -44,14 +44,7 @@ Variant Calendario::invoke(std::string_view member, CallKind kind, Args& args) {
       self.ScriptName(to_text(a.value()));
       return Variant();
     });
-    t.method("OnStartPage", [](Calendario& self, ArgList& a) {
-      self.OnStartPage(a.object_as<host::ScriptingContext>(0));
-      return Variant();
-    });
-    t.method("OnEndPage", [](Calendario& self, ArgList&) {
-      self.OnEndPage();
-      return Variant();
-    });
+    host::add_page_events(t);
     t.method("ShowCalendar", [](Calendario& self, ArgList&) {
       self.ShowCalendar();
       return Variant();

@@ -24,14 +24,7 @@ void add_option(MemberTable<treeview>& t, std::string_view name) {
 Variant treeview::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<treeview> table = [] {
     MemberTable<treeview> t;
-    t.method("OnStartPage", [](treeview& self, ArgList& a) {
-      self.OnStartPage(a.object_as<host::ScriptingContext>(0));
-      return Variant();
-    });
-    t.method("OnEndPage", [](treeview& self, ArgList&) {
-      self.OnEndPage();
-      return Variant();
-    });
+    host::add_page_events(t);
     add_option<&treeview::pUSETEXTLINKS>(t, "pUSETEXTLINKS");
     add_option<&treeview::pSTARTALLOPEN>(t, "pSTARTALLOPEN");
     add_option<&treeview::pUSEFRAMES>(t, "pUSEFRAMES");
