@@ -71,7 +71,9 @@ ScriptFailure ScriptHeap::failure_at_top() {
     failure.message = std::to_string(failure.error->number()) + " " + failure.error->source() + ": " +
                       failure.error->description();
   } else {
+    duk_dup(ctx_, -1);  // the text replaces the value on the stack
     failure.message = duk_safe_to_string(ctx_, -1);
+    duk_pop(ctx_);
   }
   if (duk_is_error(ctx_, -1)) {
     duk_get_prop_string(ctx_, -1, "stack");
