@@ -125,7 +125,9 @@ duk_ret_t request_form(duk_context* ctx, PageScope& scope) {
 // --- Response
 
 duk_ret_t response_write(duk_context* ctx, PageScope& scope) {
-  if (!ScriptHeap::of(ctx).page_ended()) scope.context.response()->Write(written_text(ctx, 0));
+  if (ScriptHeap::of(ctx).page_ended()) return 0;
+  const duk_idx_t count = duk_get_top(ctx);
+  for (duk_idx_t i = 0; i < count; ++i) scope.context.response()->Write(written_text(ctx, i));
   return 0;
 }
 
@@ -222,7 +224,7 @@ void install_host_objects(duk_context* ctx, PageScope& scope) {
       {"Form", host_call<request_form>, 1},
       {nullptr, nullptr, 0}};
   static const duk_function_list_entry kResponse[] = {
-      {"Write", host_call<response_write>, 1},
+      {"Write", host_call<response_write>, DUK_VARARGS},
       {"Redirect", host_call<response_redirect>, 1},
       {"End", host_call<response_end>, 0},
       {"SetStatus", host_call<response_set_status>, 1},

@@ -9,7 +9,7 @@
 //                                number of values (also Request.QueryStringCount())
 //   Request.Form(name)           a posted form value, undefined when absent
 //   Request.Method, Request.Path the request's method and path
-//   Response.Write(value)        appends the value as text (null and undefined write nothing)
+//   Response.Write(value, ...)   appends each value as text (null and undefined write nothing)
 //   Response.Redirect(url)       a redirect to a page of this site; ends the page
 //   Response.End()               ends the page; what was written is sent
 //   Response.SetStatus(code), Response.SetContentType(type)

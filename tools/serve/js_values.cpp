@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include "js_component.h"
@@ -27,31 +28,66 @@ bool is_js_date(duk_context* ctx, duk_idx_t index) {
   return date;
 }
 
-void push_date(duk_context* ctx, nexolum::Date d) {
-  const nexolum::DateParts p = nexolum::date::to_parts(d);
-  duk_get_global_string(ctx, "Date");
-  for (int part : {p.year, p.month - 1, p.day, p.hour, p.minute, p.second}) duk_push_int(ctx, part);
-  duk_new(ctx, 6);
+// Dates cross as instants: the components' date is a local date and time, a script's Date a
+// number of milliseconds since 1970 in UTC. The local offset comes from the C library, as the
+// engine's own does, so that the Date's getters give back the same date and time.
+constexpr double kMsPerDay = 86'400'000.0;
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
 
-int date_part(duk_context* ctx, duk_idx_t date, const char* getter) {
-  duk_get_prop_string(ctx, date, getter);
-  duk_dup(ctx, date);
-  duk_call_method(ctx, 0);
-  const double v = duk_get_number(ctx, -1);
-  duk_pop(ctx);
-  if (!std::isfinite(v)) type_mismatch();  // an invalid Date
-  return static_cast<int>(v);
+void civil_from_days(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+// How far local time is ahead of UTC at the instant `utc_ms`, in milliseconds.
+double local_offset_ms(double utc_ms) {
+  const std::time_t t = static_cast<std::time_t>(std::floor(utc_ms / 1000.0));
+  std::tm local{};
+  localtime_r(&t, &local);
+  return static_cast<double>(local.tm_gmtoff) * 1000.0;
+}
+
+void push_date(duk_context* ctx, nexolum::Date d) {
+  const nexolum::DateParts p = nexolum::date::to_parts(d);
+  const double wall = static_cast<double>(days_from_civil(p.year, p.month, p.day)) * kMsPerDay +
+                      (p.hour * 3600.0 + p.minute * 60.0 + p.second) * 1000.0;
+  const double utc = wall - local_offset_ms(wall - local_offset_ms(wall));
+  duk_get_global_string(ctx, "Date");
+  duk_push_number(ctx, utc);
+  duk_new(ctx, 1);
 }
 
 nexolum::Date date_of(duk_context* ctx, duk_idx_t date) {
+  duk_get_prop_string(ctx, date, "getTime");
+  duk_dup(ctx, date);
+  duk_call_method(ctx, 0);
+  const double utc = duk_get_number(ctx, -1);
+  duk_pop(ctx);
+  if (!std::isfinite(utc)) type_mismatch();  // an invalid Date
+  const double wall = std::round((utc + local_offset_ms(utc)) / 1000.0) * 1000.0;
+  const double days = std::floor(wall / kMsPerDay);
+  const int64_t seconds = static_cast<int64_t>((wall - days * kMsPerDay) / 1000.0);
   nexolum::DateParts p;
-  p.year = date_part(ctx, date, "getFullYear");
-  p.month = date_part(ctx, date, "getMonth") + 1;
-  p.day = date_part(ctx, date, "getDate");
-  p.hour = date_part(ctx, date, "getHours");
-  p.minute = date_part(ctx, date, "getMinutes");
-  p.second = date_part(ctx, date, "getSeconds");
+  civil_from_days(static_cast<int64_t>(days), p.year, p.month, p.day);
+  p.hour = static_cast<int>(seconds / 3600);
+  p.minute = static_cast<int>(seconds / 60 % 60);
+  p.second = static_cast<int>(seconds % 60);
   auto d = nexolum::date::from_parts(p);
   if (!d) nexolum::raise_runtime(nexolum::err::kOverflow, kScriptSource);
   return *d;

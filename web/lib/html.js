@@ -3,14 +3,10 @@
 
 // The value as text (numbers with a decimal comma, dates as dd/mm/yyyy, null and undefined as
 // nothing), with & < > " ' escaped: safe inside an element and inside a quoted attribute.
-function esc(value) {
-  return Server.HTMLEncode(value);
-}
+var esc = Server.HTMLEncode;
 
 // Writes literal markup pieces and already escaped texts, in order: out("<td>", esc(x), "</td>").
-function out() {
-  for (var i = 0; i < arguments.length; i++) Response.Write(arguments[i]);
-}
+var out = Response.Write;
 
 // A link target: `path` with the query-string values of `params` encoded. Still a value: write
 // it through esc() when it goes into an attribute.
