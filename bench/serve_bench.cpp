@@ -68,6 +68,8 @@ struct Site {
            "  out('</tbody></table>');\n"
            "});\n";
 
+    std::ofstream(web / "pages" / "empty.js") << "page('Vazia', function () {});\n";
+
     quorvane::serve::ServeSettings settings;
     settings.port = 0;
     settings.threads = 8;
@@ -101,14 +103,20 @@ void report_latencies(benchmark::State& state, std::vector<double>& ms) {
                                                 benchmark::Counter::kAvgThreads);
 }
 
-// The page over HTTP; each client thread keeps one connection.
-void BM_ListPage(benchmark::State& state) {
+// A page over HTTP; each client thread keeps one connection.
+void get_page(benchmark::State& state, const char* path) {
   const int port = site().port;
   httplib::Client client("127.0.0.1", port);
+  // The client keeps its session, as a browser does.
+  httplib::Headers headers;
+  if (auto first = client.Get(path)) {
+    const std::string cookie = first->get_header_value("Set-Cookie");
+    headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+  }
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto res = client.Get("/list");
+    auto res = client.Get(path, headers);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!res || res->status != 200) {
       state.SkipWithError("the page failed");
@@ -119,7 +127,13 @@ void BM_ListPage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   report_latencies(state, ms);
 }
+void BM_ListPage(benchmark::State& state) { get_page(state, "/list"); }
 BENCHMARK(BM_ListPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
+
+// What every page costs whatever it does: the request, the session, a new script heap, the page
+// library and the layout.
+void BM_EmptyPage(benchmark::State& state) { get_page(state, "/empty"); }
+BENCHMARK(BM_EmptyPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
 
 // The page's component calls alone: the same calls by name, on this thread, inside a request.
 void BM_ListComponentCalls(benchmark::State& state) {

@@ -18,11 +18,8 @@ namespace {
 // Where a wrapper and its target keep the pointer to the held object. Hidden keys are out of
 // reach of scripts and pass by the wrapper's traps.
 constexpr const char* kHeld = DUK_HIDDEN_SYMBOL("held");
-// Where a member function keeps the member's name.
-constexpr const char* kMember = DUK_HIDDEN_SYMBOL("member");
-// Stash entries: the traps shared by all wrappers, and one function per member name.
+// Stash entries: the traps shared by all wrappers.
 constexpr const char* kHandler = "component_handler";
-constexpr const char* kMembers = "component_members";
 constexpr const char* kToString = "component_to_string";
 constexpr const char* kValueOf = "component_value_of";
 
@@ -43,12 +40,6 @@ ObjectRef this_object(duk_context* ctx) {
   return *held;
 }
 
-std::string text_at(duk_context* ctx, duk_idx_t index) {
-  duk_size_t size = 0;
-  const char* s = duk_get_lstring(ctx, index, &size);
-  return std::string(s ? s : "", size);
-}
-
 // Puts each boxed argument's value after the call back into its box.
 void write_back(duk_context* ctx, const std::vector<duk_idx_t>& boxes, const Args& args) {
   for (duk_idx_t box : boxes) {
@@ -61,10 +52,7 @@ duk_ret_t call_member(duk_context* ctx) {
   return script_call(ctx, [ctx] {
     const duk_idx_t count = duk_get_top(ctx);
     ObjectRef object = this_object(ctx);
-    duk_push_current_function(ctx);
-    duk_get_prop_string(ctx, -1, kMember);
-    const std::string member = text_at(ctx, -1);
-    duk_pop_2(ctx);
+    const std::string& member = ScriptHeap::of(ctx).member_name(duk_get_current_magic(ctx));
 
     Args args;
     args.reserve(static_cast<size_t>(count));
@@ -159,15 +147,10 @@ duk_ret_t get_trap(duk_context* ctx) {
     });
     return 1;
   }
-  push_shared(ctx, kMembers, [&] { duk_push_bare_object(ctx); });
-  if (!duk_get_prop_lstring(ctx, -1, key.data(), key.size())) {
-    duk_pop(ctx);
+  ScriptHeap::of(ctx).push_member_function(key, [ctx](int index) {
     duk_push_c_function(ctx, call_member, DUK_VARARGS);
-    duk_push_lstring(ctx, key.data(), key.size());
-    duk_put_prop_string(ctx, -2, kMember);
-    duk_dup(ctx, -1);
-    duk_put_prop_lstring(ctx, -3, key.data(), key.size());
-  }
+    duk_set_magic(ctx, -1, index);
+  });
   return 1;
 }
 

@@ -26,12 +26,6 @@ PageScope& scope_of(duk_context* ctx) { return *static_cast<PageScope*>(ScriptHe
   throw ComError(nexolum::err::kInvalidCall, std::string(kScriptSource), std::move(description));
 }
 
-std::string text_at(duk_context* ctx, duk_idx_t index) {
-  duk_size_t size = 0;
-  const char* s = duk_get_lstring(ctx, index, &size);
-  return std::string(s ? s : "", size);
-}
-
 // The argument as text, the way components write values; empty for null and undefined.
 std::string written_text(duk_context* ctx, duk_idx_t index) {
   if (duk_is_string(ctx, index)) return text_at(ctx, index);

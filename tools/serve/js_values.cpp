@@ -122,11 +122,7 @@ Variant to_variant_at(duk_context* ctx, duk_idx_t index, int depth) {
     case DUK_TYPE_NULL: return Variant::null();
     case DUK_TYPE_BOOLEAN: return Variant(static_cast<bool>(duk_get_boolean(ctx, index)));
     case DUK_TYPE_NUMBER: return number_of(duk_get_number(ctx, index));
-    case DUK_TYPE_STRING: {
-      duk_size_t size = 0;
-      const char* s = duk_get_lstring(ctx, index, &size);
-      return Variant(std::string(s, size));
-    }
+    case DUK_TYPE_STRING: return Variant(text_at(ctx, index));
     default: break;
   }
   if (auto object = component_of(ctx, index)) return Variant(std::move(object));
@@ -183,6 +179,12 @@ void push_variant(duk_context* ctx, const Variant& v) {
 
 Variant to_variant(duk_context* ctx, duk_idx_t index) {
   return to_variant_at(ctx, duk_normalize_index(ctx, index), 0);
+}
+
+std::string text_at(duk_context* ctx, duk_idx_t index) {
+  duk_size_t size = 0;
+  const char* s = duk_get_lstring(ctx, index, &size);
+  return std::string(s ? s : "", size);
 }
 
 bool is_ref_box(duk_context* ctx, duk_idx_t index) {

@@ -28,6 +28,9 @@ void push_variant(duk_context* ctx, const nexolum::Variant& value);
 // Raises ComError (13) for a value that has no Variant form.
 nexolum::Variant to_variant(duk_context* ctx, duk_idx_t index);
 
+// The string at `index` (its bytes, NULs included); empty when it is not a string.
+std::string text_at(duk_context* ctx, duk_idx_t index);
+
 // A by-reference argument: a plain object with a `value` property ({value: x}).
 bool is_ref_box(duk_context* ctx, duk_idx_t index);
 

@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -51,6 +53,11 @@ int serve_command(int argc, char** argv) {
     usage(std::cerr);
     return 2;
   }
+
+  // With TZ unset the C library looks at /etc/localtime again at every local-time conversion
+  // that the script engine's Date makes; naming it once spares a file lookup per call.
+  if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
+  ::tzset();
 
   // The signals that end the server are taken by this thread alone (every thread started from
   // here on inherits the mask).

@@ -6,7 +6,7 @@
 //       "address": "127.0.0.1",       where to listen (the loopback address unless changed)
 //       "port": 8080,                 0 picks a free port
 //       "threads": 8,                 threads that run pages, each with its own component objects
-//       "connections": 64,            threads that read requests and write responses
+//       "connections": 128,           threads that read requests and write responses
 //       "session_idle_minutes": 20,   a session ends after this long without a request
 //       "script_time_limit_ms": 10000, a page running longer is stopped
 //       "script_memory_mb": 64,       memory a page's scripts may use
@@ -42,7 +42,7 @@ struct ServeSettings {
   std::string address = "127.0.0.1";
   int port = 8080;
   size_t threads = 8;
-  size_t connections = 64;
+  size_t connections = 128;
   std::chrono::seconds session_idle{20 * 60};
   std::chrono::milliseconds script_time_limit{10'000};
   size_t script_memory = 64u << 20;
