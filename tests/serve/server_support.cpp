@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 
 namespace quorvane::serve::testing {
 namespace {
@@ -88,9 +87,11 @@ httplib::Result Visitor::post(const std::string& path, httplib::Params form, boo
 }
 
 std::string form_token(const std::string& html) {
-  static const std::regex token(R"re(name="_token" value="([0-9a-f]+)")re");
-  std::smatch m;
-  return std::regex_search(html, m, token) ? m[1].str() : "";
+  const std::string before = "name=\"_token\" value=\"";
+  const size_t at = html.find(before);
+  if (at == std::string::npos) return "";
+  const size_t start = at + before.size();
+  return html.substr(start, html.find('"', start) - start);
 }
 
 }  // namespace quorvane::serve::testing
