@@ -1,7 +1,6 @@
 #include "nexolum/web/menus_access.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "nexolum/web/menus_sql.h"
 
@@ -41,45 +40,50 @@ const std::optional<std::vector<int32_t>>& MenuAccess::holders() {
 }
 
 void MenuAccess::read_rights(const std::vector<int32_t>& lists) {
+  if (all_read_) return;
   std::vector<int32_t> unknown;
   for (int32_t list : lists) {
-    if (!rights_.count(list) && std::find(unknown.begin(), unknown.end(), list) == unknown.end()) unknown.push_back(list);
+    if (!asked_.count(list) && std::find(unknown.begin(), unknown.end(), list) == unknown.end()) unknown.push_back(list);
   }
   if (unknown.empty()) return;
   const auto& who = holders();
-  if (!who) {
-    for (int32_t list : unknown) rights_[list] = 0;
+  if (!who || who->empty()) {
+    all_read_ = true;  // nothing to read: no user denies all, no holder allows all
     return;
   }
-  // The precedence of each holder: its first place in the list.
-  std::unordered_map<int32_t, size_t> rank;
-  for (size_t i = 0; i < who->size(); ++i) rank.emplace((*who)[i], i);
-  // For each list, the right of the holder of highest precedence that has a row for it.
-  struct Best {
-    size_t rank = std::numeric_limits<size_t>::max();
-    int16_t right = 1;
-  };
-  std::unordered_map<int32_t, Best> best;
-  if (!who->empty()) {
-    for (const std::string& holder_list : in_lists(*who)) {
-      for (const std::string& list_list : in_lists(unknown)) {
-        each_row(conn_,
-                 "select rusuario, rescopo, Acesso from permissao where rescopo in (" + list_list +
-                     ") and rusuario in (" + holder_list + ")",
-                 [&](db::Recordset& rs) {
-                   const size_t r = rank.at(to_long(rs.Field("rusuario")));
-                   Best& b = best[to_long(rs.Field("rescopo"))];
-                   if (r < b.rank) b = {r, right_of(rs.Field("Acesso"))};
-                 });
-      }
-    }
+  if (unknown.size() == 1) {
+    read_holder_rows(*who, unknown.front());
+    asked_.insert(unknown.front());
+  } else {
+    read_holder_rows(*who, std::nullopt);
+    all_read_ = true;
   }
-  for (int32_t list : unknown) rights_[list] = best.count(list) ? best[list].right : int16_t{1};
+}
+
+void MenuAccess::read_holder_rows(const std::vector<int32_t>& who, std::optional<int32_t> list) {
+  // The precedence of each holder: its first place among them.
+  std::unordered_map<int32_t, size_t> rank;
+  for (size_t i = 0; i < who.size(); ++i) rank.emplace(who[i], i);
+  // For each list, the holder of highest precedence that has a row for it, and its right.
+  std::unordered_map<int32_t, std::pair<size_t, int16_t>> best;
+  for (const std::string& holder_list : in_lists(who)) {
+    std::string sql = "select rusuario, rescopo, Acesso from permissao where rusuario in (" + holder_list + ")";
+    if (list) sql += " and rescopo = " + decimal(*list);
+    each_row(conn_, std::move(sql), [&](db::Recordset& rs) {
+      const size_t r = rank.at(to_long(rs.Field("rusuario")));
+      const int32_t scope = to_long(rs.Field("rescopo"));
+      auto [it, added] = best.try_emplace(scope, r, right_of(rs.Field("Acesso")));
+      if (!added && r < it->second.first) it->second = {r, right_of(rs.Field("Acesso"))};
+    });
+  }
+  for (const auto& [scope, found] : best) rights_[scope] = found.second;
 }
 
 int16_t MenuAccess::list_right(int32_t list) {
   read_rights({list});
-  return rights_.at(list);
+  if (!holders()) return 0;
+  auto it = rights_.find(list);
+  return it == rights_.end() ? int16_t{1} : it->second;
 }
 
 int16_t MenuAccess::total_list_right(int32_t list) {

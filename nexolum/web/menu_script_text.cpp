@@ -1,5 +1,7 @@
 // The menu script's text: the header of the top array, the arrays and their items.
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "nexolum/frame/text.h"
 #include "nexolum/web/menus_script.h"
@@ -15,7 +17,7 @@ std::string text_form(const Variant& v) { return v.is_empty() || v.is_null() ? s
 std::string quoted(std::string_view s) {
   std::string q;
   q.reserve(s.size() + 2);
-  q.append("\"").append(s).append("\"");
+  q.append(1, '"').append(s).append(1, '"');
   return q;
 }
 
@@ -26,11 +28,18 @@ struct HeaderLine {
   std::string_view comment;
 };
 
+// Writes `parts` joined, as one piece.
+void write(host::Response& out, std::initializer_list<std::string_view> parts) {
+  std::string piece;
+  for (std::string_view p : parts) piece.append(p);
+  out.Write(piece);
+}
+
 void write_header(host::Response& out, const Appearance& a, const std::string& array_name) {
-  out.Write("HM_NovaPagina=" + quoted(a.target) + ";" + std::string(kLineEnd));
-  out.Write(array_name + " = [" + std::string(kLineEnd));
+  write(out, {"HM_NovaPagina=", quoted(a.target), ";", kLineEnd});
+  write(out, {array_name, " = [", kLineEnd});
   const std::array<HeaderLine, 22> lines{{
-      {"[" + std::to_string(a.width), 26, "// menu_width"},
+      {std::string(1, '[').append(std::to_string(a.width)), 26, "// menu_width"},
       {std::to_string(a.left_position), 1, "// left_position"},
       {std::to_string(a.top_position), 28, "// top_position"},
       {quoted(a.font_color), 25, "// font_color"},
@@ -54,22 +63,22 @@ void write_header(host::Response& out, const Appearance& a, const std::string& a
       {"]", 25, "// display_on_click"},
   }};
   for (const HeaderLine& line : lines) {
-    out.Write(line.value + "," + std::string(static_cast<size_t>(line.spaces), ' ') + std::string(line.comment) +
-              std::string(kLineEnd));
+    write(out, {line.value, ",", std::string(static_cast<size_t>(line.spaces), ' '), line.comment, kLineEnd});
   }
 }
 
 // The item of an option: "[caption","link",1,0,<has children>]"; the top menu frames the caption.
-std::string item_text(const Option& o, bool top) {
-  std::string s = "[\"";
-  if (top) s += "&nbsp; ";
-  s += script_string_body(o.nome);
-  if (top) s += " &nbsp;|";
-  s += "\",\"";
-  s += script_string_body(o.link);
-  s += "\",1,0,";
-  s += o.has_children ? "1]" : "0]";
-  return s;
+void write_item(host::Response& out, const Option& o, bool top) {
+  std::string s;
+  s.reserve(o.nome.size() + o.link.size() + 32);
+  s.append("[\"");
+  if (top) s.append("&nbsp; ");
+  append_script_string(s, o.nome);
+  if (top) s.append(" &nbsp;|");
+  s.append("\",\"");
+  append_script_string(s, o.link);
+  s.append(o.has_children ? "\",1,0,1]" : "\",1,0,0]");
+  out.Write(s);
 }
 
 // The items of `rows`, one line each; `open` writes the array's opening at the first visible
@@ -85,7 +94,7 @@ bool write_items(host::Response& out, const Tree& tree, const std::vector<size_t
         open();
         opened = true;
       }
-      out.Write(item_text(o, top));
+      write_item(out, o, top);
     }
     if (opened && i + 1 < rows.size() && tree.options[rows[i + 1]].visible) out.Write(",");
     out.Write(kLineEnd);
@@ -98,21 +107,23 @@ void write_submenus(host::Response& out, const Tree& tree, const std::vector<siz
 // The submenu of one option under `name`, then the submenus below it.
 void write_submenu(host::Response& out, const Tree& tree, const Option& option, const std::string& name) {
   if (option.children.empty()) return;
-  const bool opened = write_items(out, tree, option.children, false, [&] {
-    out.Write(name + " = [" + std::string(kLineEnd) + "[]," + std::string(kLineEnd));
-  });
+  const bool opened = write_items(out, tree, option.children, false,
+                                  [&] { write(out, {name, " = [", kLineEnd, "[],", kLineEnd}); });
   if (opened) write_submenus(out, tree, option.children, name);
 }
 
 // Closes an opened array and writes the submenu of its k-th visible option as `name`_k.
 void write_submenus(host::Response& out, const Tree& tree, const std::vector<size_t>& rows, const std::string& name) {
-  out.Write("]" + std::string(kLineEnd) + std::string(kLineEnd));
+  write(out, {"]", kLineEnd, kLineEnd});
   int k = 0;
   for (size_t row : rows) {
     const Option& o = tree.options[row];
-    if (o.visible) write_submenu(out, tree, o, name + "_" + std::to_string(++k));
+    if (o.visible) write_submenu(out, tree, o, name + '_' + std::to_string(++k));
   }
 }
+
+// The characters that can start what append_script_string rewrites.
+bool needs_care(char c) { return c == '"' || c == '\\' || c == '\r' || c == '\n' || c == '<' || c == '\xE2'; }
 
 bool starts_script_end(std::string_view text, size_t i) {
   constexpr std::string_view kEnd = "</script";
@@ -126,9 +137,12 @@ void write_menu(host::Response& out, const Appearance& appearance, const Tree& t
   if (opened) write_submenus(out, tree, tree.top, array_name);
 }
 
-std::string script_string_body(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void append_script_string(std::string& out, std::string_view text) {
+  // Most texts hold none of the characters that need care.
+  if (std::none_of(text.begin(), text.end(), needs_care)) {
+    out.append(text);
+    return;
+  }
   bool escaped = false;  // the previous character is a backslash that escapes this one
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -163,6 +177,11 @@ std::string script_string_body(std::string_view text) {
     }
   }
   if (escaped) out += '\\';
+}
+
+std::string script_string_body(std::string_view text) {
+  std::string out;
+  append_script_string(out, text);
   return out;
 }
 

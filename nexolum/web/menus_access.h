@@ -7,13 +7,15 @@
 // returns them, then the general entry 1 (when it exists). Acesso 0 denies, anything else
 // (Null included) allows; a list that no holder has a row for is allowed.
 //
-// The user and its holders are read once, on first need; the rights of many lists are read
-// together (read_rights) and kept, so a menu of hundreds of options costs a few statements.
+// The user and its holders are read once, on first need. A question about one list reads the
+// holders' rows for that list; a question about several reads every row of the holders once,
+// and every later question is answered from them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "nexolum/data/conn.h"
@@ -31,19 +33,24 @@ class MenuAccess {
   // The right on `list` and on the list that contains it (one level, read in
   // listadeobjetos_r): 1 only when both are allowed. Raises 94 for a Null container.
   int16_t total_list_right(int32_t list);
-  // Reads the rights of all of `lists` not known yet, in a few statements.
+  // Reads what is needed to answer for all of `lists` (nothing when it is known already).
   void read_rights(const std::vector<int32_t>& lists);
 
  private:
   // The holders in order of precedence; nullopt when OIDFuncionario leads to no user.
   const std::optional<std::vector<int32_t>>& holders();
   std::optional<int32_t> find_user();
+  // Reads the holders' rows (for `list` only, when given) and keeps the right of each list.
+  void read_holder_rows(const std::vector<int32_t>& who, std::optional<int32_t> list);
 
   Conn& conn_;
   int32_t funcionario_;
   bool holders_read_ = false;
   std::optional<std::vector<int32_t>> holders_;
+  // Rights of the lists that have a row of a holder; the others are allowed.
   std::unordered_map<int32_t, int16_t> rights_;
+  std::unordered_set<int32_t> asked_;  // lists whose rows were read one by one
+  bool all_read_ = false;
 };
 
 }  // namespace nexolum::menu

@@ -66,5 +66,7 @@ void write_menu(host::Response& out, const Appearance& appearance, const Tree& t
 // separators U+2028 and U+2029 \u2028 and \u2029, "</script" (any letter case) "<\/script", and a
 // backslash at the very end is doubled. A text without these comes back unchanged.
 std::string script_string_body(std::string_view text);
+// script_string_body appended to `out`.
+void append_script_string(std::string& out, std::string_view text);
 
 }  // namespace nexolum::menu

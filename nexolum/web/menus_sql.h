@@ -12,26 +12,34 @@
 
 namespace nexolum::menu {
 
-// Runs `sql` through Conn.RunSQL with its default options and calls `row(recordset)` for each
-// row; the record set is closed when the rows are done or anything raises.
-template <class Row>
-void each_row(Conn& conn, std::string sql, Row&& row) {
+// Runs `sql` through Conn.RunSQL with its default options and hands the open record set to
+// `read`, which moves through its rows; the record set is closed afterwards, or when anything
+// raises.
+template <class Read>
+void read_rows(Conn& conn, std::string sql, Read&& read) {
   db::RecordsetRef slot;
   WorkingRecordset rs(slot);
   rs = conn.RunSQL(sql);
-  for (; !rs->IsEOF(); rs->MoveNext()) row(*rs.get());
+  read(*rs.get());
   rs.close();
+}
+
+// As read_rows, calling `row(recordset)` for each row.
+template <class Row>
+void each_row(Conn& conn, std::string sql, Row&& row) {
+  read_rows(conn, std::move(sql), [&](db::Recordset& rs) {
+    for (; !rs.IsEOF(); rs.MoveNext()) row(rs);
+  });
 }
 
 // As each_row for the first row only; false when the query returned none.
 template <class Row>
 bool first_row(Conn& conn, std::string sql, Row&& row) {
-  db::RecordsetRef slot;
-  WorkingRecordset rs(slot);
-  rs = conn.RunSQL(sql);
-  const bool found = !rs->IsEOF();
-  if (found) row(*rs.get());
-  rs.close();
+  bool found = false;
+  read_rows(conn, std::move(sql), [&](db::Recordset& rs) {
+    found = !rs.IsEOF();
+    if (found) row(rs);
+  });
   return found;
 }
 

@@ -2,11 +2,12 @@
 // that a visible option leads to, in sibling order, with whether the user sees it and whether it
 // has children (seen or not).
 //
-// The rows are read a level at a time: one query for the options under the root, then one for
-// the children of all the visible options of the level just read, and so on, so a menu costs a
-// few statements per level instead of two per option. Siblings come in the order "Ordem, id" as
-// the database sorts it (Null orders where it puts Nulls). Rights are decided by MenuAccess
-// for the lists of each level together.
+// The menu of the top level (7), which holds nearly every option, is read with one query over
+// the whole table; a menu below it a level at a time: one query for the options under its root,
+// then one for the children of all the visible options of the level just read, and so on.
+// Either way a menu costs a few statements, not two per option. Siblings come in the order
+// "Ordem, id" as the database sorts it (Null orders where it puts Nulls). The rights of the
+// options' lists are decided by MenuAccess, which reads them together.
 #pragma once
 
 #include <cstddef>

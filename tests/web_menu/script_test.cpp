@@ -327,15 +327,23 @@ TEST_P(RandomMenus, MatchTheLiteralRendering) {
     rows.push_back(r);
     if (level < 3) parents.emplace_back(r.id, level + 1);
   }
+  // Options that no menu reaches: below a missing option, and two that are each other's parent.
+  rows.push_back({next_id, "Órfã", "o.asp", 99, 1, std::nullopt});
+  rows.push_back({next_id + 1, "Laço 1", "l.asp", next_id + 2, 1, std::nullopt});
+  rows.push_back({next_id + 2, "Laço 2", "l.asp", next_id + 1, 1, std::nullopt});
   add_options(db, rows);
+  exec_sql(db, "INSERT INTO TX_Menu (id, Nome, rEscopo, Ordem) VALUES (" + std::to_string(next_id + 3) + ", 'Sem pai', NULL, 1)");
   on_menu_thread(db, [&](MenuPage& page) {
     set_example_look(*page.menus);
-    for (int32_t who : {kUser, kPerson, kStranger, kOther, kLonely, 0}) {
-      const size_t before = page.output().size();
-      page.menus->OIDFuncionario(who);
-      page.menus->Montar_Menu(7, 3);
-      EXPECT_EQ(page.output().substr(before), reference_menu(rows, model, who, 7, 3, "conteudo", kExampleHeader))
-          << "for " << who;
+    // The whole menu, and the menu below the first option (read in other ways).
+    for (int32_t root : {7, rows.front().id}) {
+      for (int32_t who : {kUser, kPerson, kStranger, kOther, kLonely, 0}) {
+        const size_t before = page.output().size();
+        page.menus->OIDFuncionario(who);
+        page.menus->Montar_Menu(root, 3);
+        EXPECT_EQ(page.output().substr(before), reference_menu(rows, model, who, root, 3, "conteudo", kExampleHeader))
+            << "for " << who << " under " << root;
+      }
     }
   });
 }
