@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../support/fixtures.h"
@@ -38,25 +36,10 @@ struct MenuPage {
 
 // Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
 inline void on_menu_thread(const TestDatabase& db, const std::function<void(MenuPage&)>& body) {
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      MenuPage page(db);
-      body(page);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  on_new_thread([&] {
+    MenuPage page(db);
+    body(page);
   });
-  worker.join();
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ComError& e) {
-      ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "raised: " << e.what();
-    }
-  }
 }
 
 inline std::string sql_number(const std::optional<int32_t>& n) { return n ? std::to_string(*n) : "NULL"; }
