@@ -1,13 +1,14 @@
 // The Menus object of a thread. Its members are defined by area, one file each:
-//   menu_object.cpp   construction, the properties, the thread's slots
-//   menu_store.cpp    Cadastrar_Opcao, Alterar_Opcao, Excluir_Opcao, Ordena_Opcoes
-//   menu_script.cpp   Montar_Menu, AddRestricaoItemMenu (the writing: menu_script_text.cpp)
-//   menu_rights.cpp   AcessoOpcao, AcessoTotalOpcao (the rules: menu_access.cpp)
-// Calls by name are in menu_dispatch.cpp.
+//   menu_object.cpp       construction, the thread's slots
+//   menu_store.cpp        Cadastrar_Opcao, Alterar_Opcao, Excluir_Opcao, Ordena_Opcoes
+//   menu_script.cpp       Montar_Menu, AddRestricaoItemMenu; the menu is read by menu_tree.cpp
+//                         and written by menu_script_text.cpp
+//   menu_rights.cpp       AcessoOpcao, AcessoTotalOpcao; the rules are in menu_access.cpp
+// The properties are kept here; calls by name are in menu_dispatch.cpp.
 //
 // Every operation runs its body through `guarded_operation`, which raises the caught error
 // again with "Nexolum.Menu." + the operation's name as source; record sets are held by
-// WorkingRecordset (or each_row), which closes them on every path.
+// WorkingRecordset (or read_rows), which closes them on every path.
 #pragma once
 
 #include <memory>
