@@ -35,25 +35,10 @@ inline ManipulaOID& thread_allocator() { return Apartment::current()->gOID(); }
 
 // Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
 inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&)>& body) {
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      Page page(db);
-      body(page);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  on_new_thread([&] {
+    Page page(db);
+    body(page);
   });
-  worker.join();
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ComError& e) {
-      ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "raised: " << e.what();
-    }
-  }
 }
 
 // Replaces the body of the stored procedure atualoid with a counter of the test's own, starting

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "nexolum/store/schema.h"
 
@@ -56,6 +57,26 @@ ComError raised(const std::function<void()>& fn) {
   }
   ADD_FAILURE() << "nothing was raised";
   return ComError(0, "", "");
+}
+
+void on_new_thread(const std::function<void()>& body) {
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      body();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  worker.join();
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ComError& e) {
+    ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "raised: " << e.what();
+  }
 }
 
 std::string query_text(const TestDatabase& db, const std::string& sql) {

@@ -57,6 +57,10 @@ ComError raised(const std::function<void()>& fn);
 // The number of the error that `fn` raises (0 when it raises nothing, which fails the test).
 inline int32_t error_number(const std::function<void()>& fn) { return raised(fn).number(); }
 
+// Runs `body` on a new thread (its own per-thread objects, as a new thread of the host would
+// have) and waits for it; an exception that escapes it fails the test.
+void on_new_thread(const std::function<void()>& body);
+
 // Runs a statement on the database file directly (its own connection, no adaptation) and
 // returns the first column of the first row as text ("" for none, "NULL" for a null).
 std::string query_text(const TestDatabase& db, const std::string& sql);
