@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "../support/fixtures.h"
-#include "nexolum/frame/apartment.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/module.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/manipula_oid.h"
 
@@ -31,7 +31,7 @@ struct Page {
 };
 
 // The calling thread's OID allocator.
-inline ManipulaOID& thread_allocator() { return Apartment::current()->gOID(); }
+inline ManipulaOID& thread_allocator() { return Module::current()->oid(); }
 
 // Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
 inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&)>& body) {
