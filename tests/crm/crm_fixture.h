@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <functional>
-#include <thread>
 
 #include "../support/fixtures.h"
 #include "nexolum/frame/factory.h"
@@ -29,24 +27,10 @@ struct CrmPage {
 // Runs `body` on a new thread with a CRM page on `db`; an exception that escapes it fails the
 // test.
 inline void on_crm_thread(const TestDatabase& db, const std::function<void(CrmPage&)>& body) {
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      CrmPage page(db);
-      body(page);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  nexolum::testing::on_new_thread([&] {
+    CrmPage page(db);
+    body(page);
   });
-  worker.join();
-  if (!failure) return;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const nexolum::ComError& e) {
-    ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "raised: " << e.what();
-  }
 }
 
 }  // namespace quorvane::testing
