@@ -2,7 +2,8 @@
 // when a CRM ends, which releases only the component's host objects.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "crm_fixture.h"
 #include "nexolum/main/cmain.h"
@@ -48,13 +49,24 @@ TEST(CrmSharedObjects, TheEndOfACrmReleasesOnlyTheComponentsHostObjects) {
   });
 }
 
+// True when `text` has the shape of `pattern`, where 9 stands for any digit.
+bool has_shape(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 TEST(CrmSharedObjects, DataAgoraIsTodayWithOrWithoutTheTime) {
   TestDatabase db;
   on_crm_thread(db, [](CrmPage& page) {
-    EXPECT_TRUE(std::regex_match(page.crm->DataAgora(true), std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(has_shape(page.crm->DataAgora(true), "99/99/9999 99:99:99")) << page.crm->DataAgora(true);
     EXPECT_EQ(page.crm->DataAgora(false), nexolum::date::to_display(nexolum::date::today(), false));
     nexolum::Args args;
-    EXPECT_EQ(nexolum::to_text(page.crm->invoke("DataAgora", nexolum::CallKind::Method, args)).size(), 19u);
+    EXPECT_TRUE(has_shape(nexolum::to_text(page.crm->invoke("DataAgora", nexolum::CallKind::Method, args)),
+                          "99/99/9999 99:99:99"));
   });
 }
 
