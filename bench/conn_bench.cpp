@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/host/inprocess.h"
 #include "nexolum/store/schema.h"
 #include "nexolum/web/menus.h"

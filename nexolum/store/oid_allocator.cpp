@@ -3,10 +3,8 @@
 // of it is used and never depends on the caller's connection.
 #include <limits>
 
-#include "nexolum/data/conn.h"
 #include "nexolum/data/db/command.h"
 #include "nexolum/data/db/recordset.h"
-#include "nexolum/frame/apartment.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/manipula_oid.h"
 
@@ -31,11 +29,9 @@ struct CloseOnExit {
 };
 
 // A new connection of the allocator's own on the thread's connection string, opened.
-db::ConnectionRef open_own_connection(const std::weak_ptr<Apartment>& apartment, int32_t mode) {
-  auto a = apartment.lock();
-  if (!a) raise_runtime(err::kObjectNotSet);
+db::ConnectionRef open_own_connection(OidSettings& settings, int32_t mode) {
   auto connection = std::make_shared<db::Connection>();
-  connection->ConnectionString(a->conn()->ODBC_STR());
+  connection->ConnectionString(settings.connection_string());
   connection->Mode(mode);
   connection->CursorLocation(db::location::kServer);
   if (mode == db::mode::kReadWrite) connection->IsolationLevel(db::kReadCommitted);
@@ -58,7 +54,7 @@ int32_t ManipulaOID::Gerar_Oid() {
 bool ManipulaOID::ObtemFaixaOID() {
   return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
     bool reserved = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kReadWrite);
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kReadWrite);
     CloseOnExit close{connection};
     connection->Open();
     connection->BeginTrans();
@@ -91,7 +87,7 @@ bool ManipulaOID::ObtemFaixaOID() {
 bool ManipulaOID::ObtemDelta() {
   return guarded(source::kManipulaOID, "ObtemDelta", [&] {
     bool found = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kRead);
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kRead);
     CloseOnExit close{connection};
     connection->Open();
     db::RecordsetRef rs = connection->Execute(kDeltaQuery);

@@ -7,10 +7,9 @@ namespace nexolum {
 
 void MenusObject::Montar_Menu(int32_t IDMenu, int16_t Numero) {
   guarded_operation("Montar_Menu", [&] {
-    std::shared_ptr<Apartment> a = apartment();
-    a->GetResponse();
-    const menu::Tree tree = menu::read_tree(*a->conn(), IDMenu, funcionario_);
-    menu::write_menu(*a->gResponse, look_, tree, "HM_Array" + std::to_string(Numero));
+    host::Response& response = services_.host->response();
+    const menu::Tree tree = menu::read_tree(*conn(), IDMenu, funcionario_);
+    menu::write_menu(response, look_, tree, "HM_Array" + std::to_string(Numero));
   });
 }
 

@@ -19,7 +19,10 @@
 
 namespace nexolum {
 
-class Apartment;
+class Conn;
+namespace host {
+class HostObjects;
+}
 
 // Members in interface order.
 class Menus : public Dispatch {
@@ -123,9 +126,14 @@ class Menus : public Dispatch {
 
 using MenusRef = std::shared_ptr<Menus>;
 
-// A new Menus working on the slots of `apartment` (its Conn, response and gMensagem).
-MenusRef make_menus(std::weak_ptr<Apartment> apartment);
-// A new Menus working on the calling thread's slots.
-MenusRef make_menus();
+// What a thread's Menus works with, handed over by whoever composes the thread's objects.
+struct MenuServices {
+  std::shared_ptr<Conn> conn;               // the thread's connection manager
+  std::shared_ptr<host::HostObjects> host;  // the library's host objects (the response)
+  std::shared_ptr<std::string> mensagem;    // the thread's last business message (gMensagem)
+};
+
+// A new Menus on these services (all three must be set).
+MenusRef make_menus(MenuServices services);
 
 }  // namespace nexolum

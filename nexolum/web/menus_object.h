@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "nexolum/data/conn.h"
-#include "nexolum/frame/apartment.h"
+#include "nexolum/host/host_objects.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/web/menus.h"
 #include "nexolum/web/menus_script.h"
@@ -26,7 +26,7 @@ namespace nexolum {
 
 class MenusObject final : public Menus {
  public:
-  explicit MenusObject(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
+  explicit MenusObject(MenuServices services) : services_(std::move(services)) {}
 
   void MENU_TARGET(const std::string& value) override { look_.target = value; }
   std::string MENU_TARGET() override { return look_.target; }
@@ -96,10 +96,8 @@ class MenusObject final : public Menus {
     return guarded(source::kMenu, operation, std::forward<Body>(body));
   }
 
-  // The thread's slots this object was created on; raises 91 when the thread has ended.
-  std::shared_ptr<Apartment> apartment() const;
   // The thread's connection manager.
-  std::shared_ptr<Conn> conn() const;
+  const std::shared_ptr<Conn>& conn() const { return services_.conn; }
   // Runs a statement without rows on the open first connection (raises 91 when there is none).
   void run(const std::string& sql) const;
   // Puts `message` into gMensagem and raises 1001 with it as description.
@@ -111,7 +109,7 @@ class MenusObject final : public Menus {
   // The option's parent and order before a change (Alterar_Opcao).
   struct Place;
 
-  std::weak_ptr<Apartment> apartment_;
+  MenuServices services_;
   menu::Appearance look_;
   int32_t funcionario_ = 0;
   // Link fragments collected by AddRestricaoItemMenu.

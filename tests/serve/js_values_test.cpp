@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/frame/factory.h"
 #include "script_support.h"
 

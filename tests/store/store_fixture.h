@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "../support/fixtures.h"
-#include "nexolum/frame/apartment.h"
-#include "nexolum/frame/cmain.h"
 #include "nexolum/frame/error.h"
+#include "nexolum/main/cmain.h"
+#include "nexolum/main/module.h"
 #include "nexolum/store/manipula_oid.h"
 
 namespace nexolum::testing {
@@ -31,11 +29,11 @@ struct Page {
 };
 
 // The calling thread's OID allocator.
-inline ManipulaOID& thread_allocator() { return Apartment::current()->gOID(); }
+inline ManipulaOID& thread_allocator() { return Module::current()->oid(); }
 
 // Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
 inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&)>& body) {
-  on_new_thread([&] {
+  nexolum::testing::on_new_thread([&] {
     Page page(db);
     body(page);
   });

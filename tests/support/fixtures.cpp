@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 #include <stdexcept>
 #include <thread>
 
@@ -49,16 +50,6 @@ RequestScope::RequestScope(const TestDatabase& db) : context_(host::make_request
 
 RequestScope::RequestScope() : context_(host::make_request()), scope_(context_) {}
 
-ComError raised(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ComError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return ComError(0, "", "");
-}
-
 void on_new_thread(const std::function<void()>& body) {
   std::exception_ptr failure;
   std::thread worker([&] {
@@ -77,6 +68,16 @@ void on_new_thread(const std::function<void()>& body) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << "raised: " << e.what();
   }
+}
+
+ComError raised(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ComError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return ComError(0, "", "");
 }
 
 std::string query_text(const TestDatabase& db, const std::string& sql) {

@@ -52,14 +52,14 @@ class RequestScope {
   host::ContextScope scope_;
 };
 
+// Runs `body` on a new thread (which has per-thread objects of its own, as a new thread of the
+// host would) and waits for it; an exception that escapes it fails the test.
+void on_new_thread(const std::function<void()>& body);
+
 // The error that `fn` raises; a test failure (and an error of number 0) when it raises nothing.
 ComError raised(const std::function<void()>& fn);
 // The number of the error that `fn` raises (0 when it raises nothing, which fails the test).
 inline int32_t error_number(const std::function<void()>& fn) { return raised(fn).number(); }
-
-// Runs `body` on a new thread (its own per-thread objects, as a new thread of the host would
-// have) and waits for it; an exception that escapes it fails the test.
-void on_new_thread(const std::function<void()>& body);
 
 // Runs a statement on the database file directly (its own connection, no adaptation) and
 // returns the first column of the first row as text ("" for none, "NULL" for a null).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/fixtures.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/host/inprocess.h"
 #include "nexolum/web/menus.h"
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "menu_fixture.h"
+#include "nexolum/main/module.h"
 #include "nexolum/web/menus_script.h"
 #include "reference_menu.h"
 
@@ -200,7 +201,8 @@ TEST(MontarMenu, PropertiesOfANewObjectAndNegativeValues) {
   TestDatabase db;
   add_options(db, {{10, "A", "a", 7, 1, kNull}});
   on_menu_thread(db, [&](MenuPage& page) {
-    auto fresh = make_menus();
+    auto fresh = make_menus({Module::current()->conn(), std::make_shared<host::HostObjects>(),
+                             std::make_shared<std::string>()});
     fresh->Montar_Menu(7, 1);
     const std::string item = "[\"&nbsp; A &nbsp;|\",\"a\",1,0,0]\r\n]\r\n\r\n";
     EXPECT_EQ(page.output(),

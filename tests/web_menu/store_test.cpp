@@ -6,7 +6,7 @@
 #include <random>
 
 #include "menu_fixture.h"
-#include "nexolum/frame/apartment.h"
+#include "nexolum/main/module.h"
 
 namespace nexolum::testing {
 namespace {
@@ -240,12 +240,12 @@ TEST(ExcluirOpcao, Refusals) {
       EXPECT_EQ(e.number(), 1001);
       EXPECT_EQ(e.source(), "Nexolum.Menu.Excluir_Opcao");
       EXPECT_EQ(e.description(), invalida);
-      EXPECT_EQ(Apartment::current()->gMensagem, invalida);
+      EXPECT_EQ(Module::current()->gMensagem(), invalida);
     }
     ComError missing = raised([&] { page.menus->Excluir_Opcao(99); });
     EXPECT_EQ(missing.number(), 1001);
     EXPECT_EQ(missing.description(), "Opção de MENU: 99 inválida!");
-    EXPECT_EQ(Apartment::current()->gMensagem, "Opção de MENU: 99 inválida!");
+    EXPECT_EQ(Module::current()->gMensagem(), "Opção de MENU: 99 inválida!");
     // A fixed child stops the deletion; what is below the option is kept, the option too.
     EXPECT_EQ(raised([&] { page.menus->Excluir_Opcao(12); }).description(), invalida);
     EXPECT_EQ(query_text(db, "SELECT COUNT(*) FROM TX_Menu WHERE id IN (5, 12)"), "2");
