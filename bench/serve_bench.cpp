@@ -54,12 +54,12 @@ struct Site {
     std::filesystem::create_directories(web / "pages");
     std::ofstream(web / "pages" / "list.js")
         << "var main = Server.CreateObject('Nexolum.CMain');\n"
-           "var conn = main.CConn();\n"
+           "var conn = main.CConn;\n"
            "conn.OpenConn();\n"
            "page('Itens', function () {\n"
            "  out('<table><tbody>');\n"
            "  var rs = conn.RunSQL('" << kListQuery << "');\n"
-           "  while (!rs.EOF()) {\n"
+           "  while (!rs.EOF) {\n"
            "    out('<tr><td>', esc(rs.Collect('OID')), '</td><td>', esc(rs.Collect('NOME')), '</td><td>',\n"
            "        esc(rs.Collect('CRIADOEM')), '</td></tr>');\n"
            "    rs.MoveNext();\n"

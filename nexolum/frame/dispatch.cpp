@@ -4,6 +4,21 @@ namespace nexolum {
 
 Variant Dispatch::default_value() { raise_runtime(err::kNoSuchMember); }
 
+Variant Dispatch::call_default(Args& args) {
+  if (args.empty()) return default_value();
+  return invoke("Item", CallKind::Get, args);
+}
+
+MemberKind Dispatch::member_kind(std::string_view member) {
+  Args none;
+  try {
+    return static_cast<MemberKind>(to_integer(invoke(member, CallKind::Describe, none)));
+  } catch (const ComError& e) {
+    if (e.number() == err::kNoSuchMember) return MemberKind::None;
+    throw;
+  }
+}
+
 Variant Dispatch::call(std::string_view member, Args args) { return invoke(member, CallKind::Method, args); }
 
 Variant Dispatch::get(std::string_view member, Args args) { return invoke(member, CallKind::Get, args); }

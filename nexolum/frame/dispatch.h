@@ -25,6 +25,15 @@ enum class CallKind : uint8_t {
   Get,     // property get; a method call is accepted too
   Let,     // property let: the value is the last argument
   Set,     // property set (object reference): the value is the last argument
+  Describe,  // asks what the member is (MemberKind, as an Integer); nothing is called
+};
+
+// What a member of a class is, for a caller that must choose between reading a value and
+// making a call (a script engine that gives properties as values and methods as functions).
+enum class MemberKind : uint8_t {
+  None,      // the class has no member of that name
+  Method,    // a method (it may also answer a property get)
+  Property,  // only get, let or set
 };
 
 // Arguments of a call by name, in order; the callee may change them (by reference).
@@ -43,6 +52,15 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 
   // The value of the default member (a field's Value); raises 438 when the class has none.
   virtual Variant default_value();
+
+  // A call of the object itself, `object(args)`: without arguments the default value, with
+  // arguments the member Item, which collections have as their default member (a record set's
+  // Fields("nome")). Raises 438 when the class has neither.
+  virtual Variant call_default(Args& args);
+
+  // What `member` is (compared without regard to case), asked through invoke with
+  // CallKind::Describe; None when the class does not know the name.
+  MemberKind member_kind(std::string_view member);
 
   // Convenience for callers in C++: invoke with a copy of the arguments.
   Variant call(std::string_view member, Args args = {});
@@ -152,12 +170,16 @@ class MemberTable {
     auto it = entries_.find(text::ascii_lower(member));
     if (it == entries_.end()) raise_runtime(err::kNoSuchMember);
     const Entry& e = it->second;
+    if (kind == CallKind::Describe) {
+      return Variant(static_cast<int16_t>(e.method ? MemberKind::Method : MemberKind::Property));
+    }
     Adapter fn = nullptr;
     switch (kind) {
       case CallKind::Method: fn = e.method ? e.method : e.get; break;
       case CallKind::Get: fn = e.get ? e.get : e.method; break;
       case CallKind::Let: fn = e.let ? e.let : e.set; break;
       case CallKind::Set: fn = e.set ? e.set : e.let; break;
+      case CallKind::Describe: break;
     }
     if (!fn) raise_runtime(err::kNoSuchMember);
     ArgList list(args, kind);

@@ -86,6 +86,40 @@ TEST(Dispatch, MissingRequiredArgumentAndUnknownMember) {
   }
 }
 
+TEST(Dispatch, TellsMethodsFromPropertiesWithoutCallingThem) {
+  Sample s;
+  EXPECT_EQ(s.member_kind("twice"), MemberKind::Method);
+  EXPECT_EQ(s.member_kind("Label"), MemberKind::Property);
+  EXPECT_EQ(s.member_kind("Nothing"), MemberKind::None);
+  // Asking ran nothing: Twice would have raised 449 without its argument.
+  Args none;
+  EXPECT_EQ(s.invoke("Twice", CallKind::Describe, none), Variant(static_cast<int16_t>(MemberKind::Method)));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(Dispatch, ACallOfTheObjectGoesToItsDefaultMember) {
+  class Collection : public Sample {
+   public:
+    Variant default_value() override { return Variant("default"); }
+    Variant invoke(std::string_view member, CallKind kind, Args& args) override {
+      static const MemberTable<Collection> table = [] {
+        MemberTable<Collection> t;
+        t.get("Item", [](Collection&, ArgList& a) { return Variant("item " + a.text(0)); });
+        return t;
+      }();
+      return table.invoke(*this, member, kind, args);
+    }
+  };
+  Collection c;
+  Args none;
+  EXPECT_EQ(c.call_default(none), Variant("default"));
+  Args key{Variant("nome")};
+  EXPECT_EQ(c.call_default(key), Variant("item nome"));
+  Sample s;  // neither a default value nor an Item
+  EXPECT_THROW(s.call_default(none), ComError);
+  EXPECT_THROW(s.call_default(key), ComError);
+}
+
 TEST(Guarded, ReplacesTheSourceAndRunsTheCleanUp) {
   bool cleaned = false;
   try {

@@ -111,11 +111,30 @@ TEST_F(JsValues, RaisedErrorsAreScriptExceptionsWithNumberSourceAndDescription) 
 TEST_F(JsValues, MembersPropertiesAndDefaultValues) {
   EXPECT_EQ(eval(heap_, "p.Twice(21)"), Variant(42));
   EXPECT_EQ(eval(heap_, "p.twice(2)"), Variant(4));  // names compare without regard to case
-  EXPECT_EQ(eval(heap_, "p.Name = 'novo'; p.Name()"), Variant("novo"));
+  EXPECT_EQ(eval(heap_, "p.Name = 'novo'; p.Name"), Variant("novo"));
   EXPECT_EQ(eval(heap_, "String(p) + '|' + (p + '')"), Variant("novo|novo"));
-  EXPECT_EQ(eval(heap_, "var c = p.Child(); c.Name() + '|' + typeof c.Twice"), Variant("probe|function"));
+  EXPECT_EQ(eval(heap_, "var c = p.Child(); c.Name + '|' + typeof c.Twice"), Variant("probe|function"));
   EXPECT_EQ(eval(heap_, "p.then === undefined && p.toJSON === undefined"), Variant(true));
   EXPECT_EQ(eval(heap_, "var f = p.Twice; try { f(1) } catch (e) { e.number }"), Variant(424));
+}
+
+TEST_F(JsValues, PropertiesAreValuesMethodsFunctionsAndUnknownNamesRaise) {
+  struct Case {
+    const char* expr;
+    Variant expected;
+  };
+  const Case cases[] = {
+      {"typeof p.Name", Variant("string")},
+      {"typeof p.Twice", Variant("function")},
+      {"p.Name === p.name", Variant(true)},
+      {"p.Name = 'outro'; p.Name", Variant("outro")},
+      {"try { p.Nmae; 'read' } catch (e) { e.number }", Variant(438)},
+      {"try { p.Nmae = 1; 'written' } catch (e) { e.number }", Variant(438)},
+      {"try { p.Twice = 1; 'written' } catch (e) { e.number }", Variant(438)},
+      // the same name read again on another object of the class
+      {"var a = p.Child(), b = p.Child(); b.Name = 'b'; a.Name + '|' + b.Name", Variant("probe|b")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eval(heap_, c.expr), c.expected) << c.expr;
 }
 
 TEST_F(JsValues, ObjectsLiveAsLongAsScriptsReachThem) {
@@ -139,15 +158,25 @@ TEST(JsComponents, RealComponentsThroughTheirCallsByName) {
   ScriptHeap heap{ScriptLimits{}};
   testing::put_global(heap, "main", nexolum::CreateObject("Nexolum.CMain"));
   // A by-reference text rewritten by the component.
-  EXPECT_EQ(eval(heap, "var q = {value: 'SELECT ISNULL(a, 0) FROM t'}; main.CConn().traduzsql(q, {value: 'Oracle'}); q.value"),
+  EXPECT_EQ(eval(heap, "var q = {value: 'SELECT ISNULL(a, 0) FROM t'}; main.CConn.traduzsql(q, {value: 'Oracle'}); q.value"),
             Variant("SELECT NVL(a, 0) FROM t"));
-  EXPECT_EQ(eval(heap, "var c = main.CConn(); c.OpenConn(); var rs = c.RunSQL('SELECT NOME FROM item WHERE OID = 46'); "
-                       "var n = rs.Fields('NOME').Value(); rs.Close(); n"),
+  EXPECT_EQ(eval(heap, "var c = main.CConn; c.OpenConn(); var rs = c.RunSQL('SELECT NOME FROM item WHERE OID = 46'); "
+                       "var n = rs.Fields('NOME').Value; rs.Close(); n"),
             Variant("Empresas"));
-  EXPECT_EQ(eval(heap, "var oid = main.CBase().cadastrar_item(7, 'Loja <Centro>', 1); "
+  EXPECT_EQ(eval(heap, "var oid = main.CBase.cadastrar_item(7, 'Loja <Centro>', 1); "
                        "var rs = c.RunSQL('SELECT NOME, CRIADOEM FROM item WHERE OID = ' + oid); "
                        "[rs.Collect('NOME'), rs.Collect('CRIADOEM') instanceof Date].join('|')"),
             Variant("Loja <Centro>|true"));
+  // A record set as pages read it: EOF is a value, Collect takes its field, and a call of the
+  // field collection is its Item.
+  EXPECT_EQ(eval(heap, "var rs = c.RunSQL('SELECT OID, NOME FROM item WHERE OID IN (1, 46) ORDER BY OID'); var seen = [];"
+                       "while (!rs.EOF) { seen.push(rs.Collect('OID') + '=' + rs.Fields('NOME').Value + '/' + rs.Fields.Item('nome') + "
+                       "'/' + rs.Fields(1).Name); rs.MoveNext(); } rs.Close(); seen.join(',') + '|' + rs.State"),
+            Variant("1=" + nexolum::testing::query_text(db, "SELECT NOME FROM item WHERE OID = 1") + "/" +
+                    nexolum::testing::query_text(db, "SELECT NOME FROM item WHERE OID = 1") + "/NOME,46=Empresas/Empresas/NOME|0"));
+  EXPECT_EQ(eval(heap, "var rs = c.RunSQL('SELECT OID, NOME FROM item WHERE OID = 46', 2, 3); var f = rs.Fields('NOME'); "
+                       "f.Value = 'Outro'; [f.Value, typeof rs.MoveNext, typeof rs.Collect, typeof rs.EOF].join('|')"),
+            Variant("Outro|function|function|boolean"));
   // The database's own error, with the source of the operation.
   EXPECT_EQ(eval(heap, "try { c.RunSQL('SELEC nada') } catch (e) { e.number + '|' + e.source }"),
             Variant(std::to_string(nexolum::err::kStatementRefused) + "|Nexolum.Conn.RunSQL"));

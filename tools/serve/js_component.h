@@ -1,12 +1,15 @@
 // Component objects as scripts see them.
 //
 // A wrapper stands for one object and reaches its members by name through the object's calls by
-// name. Every member is a function: `rs.MoveNext()`, `rs.EOF()`, `rs.Fields("nome").Value()`; a
-// property is read by calling it (with its index arguments, if any) and written by assignment
-// (`main.IsWeb = false`; an object value is a property set). A by-reference argument that the
-// page wants to see changed is passed in a box, `{value: x}`: after the call (also when it
-// raises) the box's `value` holds the argument as the member left it. Omitted trailing
-// arguments and `undefined` ones are omitted optional arguments.
+// name, the way each member is declared: a method is a function (`rs.MoveNext()`), a property a
+// value (`rs.EOF`, `rs.Fields("nome").Value`) that is written by assignment (`main.IsWeb =
+// false`; an object value is a property set), and a property that takes arguments a function
+// that reads it (`rs.Collect("nome")`). A call of the wrapper itself goes to the object's
+// default member: `rs.Fields("nome")` is the field collection's Item("nome"). Reading a name
+// the class does not have raises 438.
+// A by-reference argument that the page wants to see changed is passed in a box, `{value: x}`:
+// after the call (also when it raises) the box's `value` holds the argument as the member left
+// it. Omitted trailing arguments and `undefined` ones are omitted optional arguments.
 // A wrapper's toString and valueOf give the object's default value (a field's Value) when the
 // class has one.
 #pragma once

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "duktape.h"
+#include "js_members.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/variant.h"
 
@@ -58,12 +59,8 @@ class ScriptHeap {
   // True while `held` came from `hold` and was not released.
   bool holds(nexolum::ObjectRef* held) const { return held_.count(held) != 0; }
 
-  // The function that calls member `name` of component wrappers, made by `make` (which pushes
-  // it) on first use: pushes it. Kept for the heap's life, one per name.
-  template <class Make>
-  void push_member_function(const std::string& name, Make make);
-  // The member name given to a member function (its magic number).
-  const std::string& member_name(int index) const { return member_names_[static_cast<size_t>(index)]; }
+  // The members that scripts reached on component objects (js_component.h).
+  MemberCache& members() { return members_; }
 
   // Whatever the host binds to the heap (the page being run).
   void* host = nullptr;
@@ -88,28 +85,8 @@ class ScriptHeap {
   bool ended_ = false;
   size_t used_ = 0;
   std::unordered_map<nexolum::ObjectRef*, std::unique_ptr<nexolum::ObjectRef>> held_;
-  std::vector<std::string> member_names_;
-  std::unordered_map<std::string, void*> member_functions_;
+  MemberCache members_;
   duk_context* ctx_ = nullptr;
 };
-
-template <class Make>
-void ScriptHeap::push_member_function(const std::string& name, Make make) {
-  auto it = member_functions_.find(name);
-  if (it != member_functions_.end()) {
-    duk_push_heapptr(ctx_, it->second);
-    return;
-  }
-  // A member function knows its name by a 16-bit number.
-  if (member_names_.size() > 32767) nexolum::raise_runtime(nexolum::err::kOutOfMemory, "Quorvane.Page");
-  member_names_.emplace_back(name);
-  make(static_cast<int>(member_names_.size() - 1));
-  // The stash keeps the function alive; the table finds it without a property lookup.
-  duk_push_global_stash(ctx_);
-  duk_dup(ctx_, -2);
-  duk_put_prop_index(ctx_, -2, static_cast<duk_uarridx_t>(member_names_.size() - 1));
-  duk_pop(ctx_);
-  member_functions_.emplace(name, duk_get_heapptr(ctx_, -1));
-}
 
 }  // namespace quorvane::serve
