@@ -179,6 +179,11 @@ duk_ret_t session_abandon(duk_context*, PageScope& scope) {
   return 0;
 }
 
+duk_ret_t session_renew(duk_context*, PageScope& scope) {
+  scope.result.renew_session = true;
+  return 0;
+}
+
 duk_ret_t application_value(duk_context* ctx, PageScope& scope) {
   push_variant(ctx, scope.context.application()->Value(name_at(ctx, 0)));
   return 1;
@@ -229,6 +234,7 @@ void install_host_objects(duk_context* ctx, PageScope& scope) {
       {"SetValue", host_call<session_set_value>, 2},
       {"Token", host_call<session_token>, 0},
       {"Abandon", host_call<session_abandon>, 0},
+      {"Renew", host_call<session_renew>, 0},
       {nullptr, nullptr, 0}};
   static const duk_function_list_entry kApplication[] = {
       {"Value", host_call<application_value>, 1},
@@ -242,6 +248,7 @@ void install_host_objects(duk_context* ctx, PageScope& scope) {
   duk_get_global_string(ctx, "Request");
   put_text(ctx, "Method", scope.request.method);
   put_text(ctx, "Path", scope.request.path);
+  put_text(ctx, "RemoteAddress", scope.request.remote_address);
   duk_pop(ctx);
 
   push_component(ctx, scope.scripting_context);

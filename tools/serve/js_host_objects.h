@@ -16,6 +16,9 @@
 //   Session.Value(name), Session.SetValue(name, value)   session variables (values, not objects)
 //   Session.Token()              the token that forms of this session must post as "_token"
 //   Session.Abandon()            ends the session after this request
+//   Session.Renew()              after this request the session goes on under a new id and
+//                                token (a log-in calls it, then redirects)
+//   Request.RemoteAddress        the client's address
 //   Application.Value(name)      the application's variables (from the settings file)
 //   ScriptingContext             the request's scripting context, a component wrapper
 // Values convert as js_values.h says; texts are written as the components write values (numbers

@@ -45,6 +45,8 @@ std::optional<ScriptFailure> PageRunner::run_scripts(ScriptHeap& heap, const std
   install_host_objects(heap.context(), *static_cast<PageScope*>(heap.host));
   for (const auto& lib : files_.folder(options_.lib_dir, "lib")) {
     if (auto failure = heap.evaluate(lib.name, *lib.code)) return failure;
+    // A library that ends the page (the log-in check's redirect) ends it before the page runs.
+    if (heap.page_ended()) return std::nullopt;
   }
   const ScriptFile script = files_.read(page, name);
   return heap.evaluate(script.name, *script.code);

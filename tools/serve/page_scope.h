@@ -16,6 +16,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 struct PageRequest {
   std::string method;  // "GET", "POST"
   std::string path;    // decoded, without the query string
+  std::string remote_address;  // the client's address
   Pairs query;         // the query string's values, in order
   Pairs form;          // a posted form's values, in order
 };
@@ -26,6 +27,7 @@ struct PageResult {
   std::string location;      // where a redirect goes
   std::string body;
   bool end_session = false;  // Session.Abandon was called
+  bool renew_session = false;  // Session.Renew was called
 };
 
 struct PageScope {

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "nexolum/frame/error.h"
+#include "demo_data.h"
+#include "nexolum/frame/convert.h"
 #include "nexolum/store/schema.h"
 #include "server_log.h"
 #include "settings.h"
@@ -22,7 +24,7 @@ void usage(std::ostream& out) {
          "                      [--web DIR] [--address ADDR] [--threads N]\n";
 }
 
-// Creates the embedded database on the first start.
+// Creates the embedded database on the first start, with the demonstration data.
 void prepare_database(const ServeSettings& settings) {
   if (!uses_embedded_file(settings)) {
     log_line("database: the connection string of the settings (not shown)");
@@ -30,7 +32,15 @@ void prepare_database(const ServeSettings& settings) {
   }
   if (!std::filesystem::exists(settings.db_path)) {
     nexolum::schema::create_database(settings.db_path.string());
-    log_line("created the database " + settings.db_path.string());
+    try {
+      write_demo_data(nexolum::to_text(settings.application_value("dataconn_ConnectionString")), settings.demo_password);
+    } catch (...) {
+      // A half-filled database would not be filled again at the next start.
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(settings.db_path.string() + suffix);
+      throw;
+    }
+    log_line("created the database " + settings.db_path.string() + " with the demonstration data (log-ins " +
+             kDemoManager + " and " + kDemoSeller + ")");
   }
   log_line("database: " + std::filesystem::absolute(settings.db_path).string());
 }

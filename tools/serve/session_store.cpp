@@ -34,6 +34,19 @@ std::shared_ptr<UserSession> SessionStore::create() {
   return session;
 }
 
+std::shared_ptr<UserSession> SessionStore::renew(std::string_view id) {
+  auto renewed = std::make_shared<UserSession>();
+  renewed->id = random_token();
+  renewed->token = random_token();
+  std::lock_guard lock(mutex_);
+  auto it = sessions_.find(id);
+  if (it == sessions_.end()) return nullptr;
+  renewed->variables = it->second.session->variables;
+  sessions_.erase(it);
+  sessions_[renewed->id] = Entry{renewed, now_()};
+  return renewed;
+}
+
 void SessionStore::end(std::string_view id) {
   std::lock_guard lock(mutex_);
   auto it = sessions_.find(id);

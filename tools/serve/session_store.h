@@ -40,6 +40,11 @@ class SessionStore {
   // Ends the session (nothing when it is not known).
   void end(std::string_view id);
 
+  // The session under a fresh random id and token, with the same variables; the old id ends.
+  // Pages call it when a user logs in, so that an id known before the log-in is worth nothing
+  // after it. nullptr when `id` is not a live session.
+  std::shared_ptr<UserSession> renew(std::string_view id);
+
   // The number of live sessions (idle ones not yet swept included).
   size_t size() const;
 

@@ -74,6 +74,14 @@ void read_application(const cli::Json& application, ServeSettings& s) {
   }
 }
 
+void read_demo(const cli::Json& demo, ServeSettings& s) {
+  if (!demo.is_object()) throw std::runtime_error("\"demo\" is an object");
+  auto it = demo.find("password");
+  if (it == demo.end()) return;
+  if (!it->is_string() || it->get<std::string>().empty()) throw std::runtime_error("\"demo\".\"password\" is a text, not empty");
+  s.demo_password = it->get<std::string>();
+}
+
 std::string option_value(int argc, char** argv, int& i) {
   if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
   return argv[++i];
@@ -119,6 +127,7 @@ ServeSettings load_settings(const std::filesystem::path& file) {
     const auto base = std::filesystem::absolute(file).parent_path();
     if (json.contains("server")) read_server(json["server"], base, s);
     if (json.contains("application")) read_application(json["application"], s);
+    if (json.contains("demo")) read_demo(json["demo"], s);
   } catch (const cli::Json::exception& e) {
     throw std::runtime_error("the settings file " + file.string() + " is not valid JSON: " + e.what());
   } catch (const std::runtime_error& e) {

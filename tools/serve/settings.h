@@ -19,6 +19,10 @@
 //       "dataconn_ConnectionString": "Provider=SQLite;Data Source=/srv/quorvane/store.db",
 //       "dataconn_Database": 1,
 //       "Link_local": "/static/"
+//     },
+//     "demo": {
+//       "password": "demo"            the password of the demonstration log-ins, written (as its
+//                                     digest) when the embedded database is created
 //     }
 //   }
 // Every entry is optional. Relative folders and files are taken from the settings file's folder
@@ -50,6 +54,7 @@ struct ServeSettings {
   std::filesystem::path pages_dir;  // empty: web_dir / "pages"
   std::filesystem::path db_path = "quorvane.db";
   bool show_errors = false;
+  std::string demo_password = "demo";
   std::vector<std::pair<std::string, nexolum::Variant>> application;
 
   std::filesystem::path pages() const { return pages_dir.empty() ? web_dir / "pages" : pages_dir; }

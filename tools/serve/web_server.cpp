@@ -100,7 +100,7 @@ void WebServer::Impl::handle(const httplib::Request& req, httplib::Response& res
   auto session = session_of(req, created);
   if (created) res.set_header("Set-Cookie", session_cookie(session->id));
 
-  PageRequest request{req.method, req.path, {}, {}};
+  PageRequest request{req.method, req.path, req.remote_addr, {}, {}};
   const size_t question = req.target.find('?');
   if (question != std::string::npos) request.query = parse_url_encoded(std::string_view(req.target).substr(question + 1));
   if (req.method == "POST") {
@@ -125,6 +125,8 @@ void WebServer::Impl::handle(const httplib::Request& req, httplib::Response& res
   if (result.end_session) {
     sessions.end(session->id);
     res.set_header("Set-Cookie", ended_session_cookie());
+  } else if (result.renew_session) {
+    if (auto renewed = sessions.renew(session->id)) res.set_header("Set-Cookie", session_cookie(renewed->id));
   }
   res.status = result.status;
   if (!result.location.empty()) res.set_header("Location", result.location);

@@ -25,3 +25,17 @@ function url(path, params) {
 function ref(value) {
   return { value: value };
 }
+
+// The page's Nexolum.CMain with the thread's connection open, made on first use and kept until
+// the page ends. Releasing a CMain closes the thread's connections, so the page and the
+// library's helpers share this one rather than each making its own.
+var pageMain = (function () {
+  var main;
+  return function () {
+    if (!main) {
+      main = Server.CreateObject("Nexolum.CMain");
+      main.CConn.OpenConn();
+    }
+    return main;
+  };
+})();

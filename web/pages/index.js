@@ -1,34 +1,22 @@
-// The start page: shows that the components answer. It opens the thread's connection through
-// Nexolum.CMain, lists the latest items of the store and registers a new item from a form.
+// The start page: who is logged in, since when, and the people this user may see (the list the
+// log-in kept in element 4 of the session's log-in information).
 
-var main = Server.CreateObject("Nexolum.CMain");
-var conn = main.CConn;
-conn.OpenConn();
+var info = userInfo();
 
-if (Request.Method == "POST") {
-  var name = Request.Form("nome");
-  if (name) main.CBase.cadastrar_item(7, name, 1);
-  Response.Redirect("/");
-}
+page("In\u00edcio", function () {
+  out('<p>Bem-vindo, <strong id="person">', esc(info[1] || info[3]), '</strong> (', esc(info[3]), ').</p>',
+      '<p>Entrada em <span id="since">', esc(info[5]), '</span>.</p>');
 
-page("Quorvane", function () {
-  var count = conn.RunSQL("SELECT COUNT(*) AS total FROM item");
-  out('<p class="status">Banco de dados conectado: <span id="total">', esc(count.Collect("total")), '</span> itens.</p>');
-  count.Close();
-
-  out('<h2>Itens mais recentes</h2><table id="items"><thead><tr><th>OID</th><th>Nome</th><th>Criado em</th></tr></thead><tbody>');
-  var rs = conn.RunSQL("SELECT TOP 20 OID, NOME, CRIADOEM FROM item ORDER BY OID DESC");
+  // The list is the system's own text of OIDs; it goes into the query only as such.
+  var visible = String(info[4]);
+  if (!/^\d+(, \d+)*$/.test(visible)) return;
+  var conn = pageMain().CConn;
+  out('<h2>Pessoas que voc\u00ea acompanha</h2><ul id="visible">');
+  var rs = conn.RunSQL("SELECT OID, NOME FROM item WHERE OID IN (" + visible + ") ORDER BY NOME");
   while (!rs.EOF) {
-    out('<tr><td>', esc(rs.Collect("OID")), '</td><td class="name">', esc(rs.Collect("NOME")),
-        '</td><td>', esc(rs.Collect("CRIADOEM")), '</td></tr>');
+    out('<li>', esc(rs.Collect("NOME")), '</li>');
     rs.MoveNext();
   }
   rs.Close();
-  out('</tbody></table>');
-
-  out('<h2>Novo item</h2>');
-  formStart("/");
-  textField("Nome", "nome", "");
-  submitButton("Cadastrar");
-  formEnd();
+  out('</ul>');
 });

@@ -1,0 +1,30 @@
+// The demonstration data that `quorvane serve` writes into the embedded database it creates on
+// its first start, so that a new user can log in and see the CRM work.
+//
+// Two log-ins share the demonstration password (a setting, see settings.h):
+//   GERENTE   Helena Duarte, in the group "Vendas"; sees the members of the groups below it and
+//             every menu option, "Administração" included
+//   VENDEDOR  Rui Tavares, in the group "Equipe Centro" below "Vendas"; "Administração" is
+//             closed to him
+// What the components can write is written through them (items, the password digests,
+// memberships, the person-to-user links, groups, menu options); the rest goes into its tables
+// through the thread's table record sets: the person, natural-person and user rows that the
+// seller registration will write once it exists, the object list and rights of the
+// administration options, and one row of the seller register (another application's table,
+// which neither library writes) with an empty seller password, the one the log-in asks for
+// by default.
+#pragma once
+
+#include <string>
+
+namespace quorvane::serve {
+
+// Log-ins of the demonstration users.
+inline constexpr const char* kDemoManager = "GERENTE";
+inline constexpr const char* kDemoSeller = "VENDEDOR";
+
+// Writes the demonstration data into the database of `connection_string` (a new one), on a
+// thread of its own. Raises ComError when a component refuses.
+void write_demo_data(const std::string& connection_string, const std::string& password);
+
+}  // namespace quorvane::serve
