@@ -1,12 +1,12 @@
 // The load check: CLIENTS clients (200) at once for SECONDS seconds (60) against a server of its
-// own. Each client keeps its own session, stores a note of its own in it through the session
-// page's form (with the token), and then reads the page again and again: every answer must be
-// 200 and show that client's note, never another's. Ends with "N passed, N failed" and exit 1 on
+// own. Each client logs in with its own session, stores a note of its own in it through the
+// session page's form (with the token), and then reads the page again and again: every answer
+// must be 200 and show that client's note, never another's. Ends with "N passed, N failed" and exit 1 on
 // any failure.
 'use strict';
 
 const http = require('node:http');
-const { startServer } = require('./support');
+const { startServer, DEMO_PASSWORD } = require('./support');
 
 const CLIENTS = Number(process.env.CLIENTS || 200);
 const SECONDS = Number(process.env.SECONDS || 60);
@@ -49,9 +49,18 @@ async function client(index, base, deadline, totals) {
     if (totals.messages.length < 10) totals.messages.push(`client ${index}: ${what}`);
   };
   try {
-    const first = await request(agent, base, { path: '/session' });
-    const cookie = (first.setCookie || [])[0].split(';')[0];
-    const token = (first.body.match(/name="_token" value="([0-9a-f]+)"/) || [])[1];
+    // Each client logs in (half as each demonstration user), which renews its session.
+    const first = await request(agent, base, { path: '/login' });
+    let cookie = (first.setCookie || [])[0].split(';')[0];
+    const loginToken = (first.body.match(/name="_token" value="([0-9a-f]+)"/) || [])[1];
+    const login = index % 2 ? 'GERENTE' : 'VENDEDOR';
+    const loggedIn = await request(agent, base, {
+      method: 'POST', path: '/login', cookie, form: { usuario: login, senha: DEMO_PASSWORD, _token: loginToken },
+    });
+    if (loggedIn.status !== 302) fail(`logging in answered ${loggedIn.status}`);
+    cookie = (loggedIn.setCookie || [cookie])[0].split(';')[0];
+    const form = await request(agent, base, { path: '/session', cookie });
+    const token = (form.body.match(/name="_token" value="([0-9a-f]+)"/) || [])[1];
     const stored = await request(agent, base, { method: 'POST', path: '/session', cookie, form: { nota: note, _token: token } });
     if (stored.status !== 302) fail(`storing the note answered ${stored.status}`);
     const expected = `<span id="note">${note}</span>`;

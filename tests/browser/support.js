@@ -9,6 +9,9 @@ const path = require('node:path');
 
 const root = path.resolve(__dirname, '..', '..');
 
+// The demonstration password: the default of the settings file's "demo"."password".
+const DEMO_PASSWORD = 'demo';
+
 // The quorvane program: QUORVANE names it, else the build's.
 function programPath() {
   const program = process.env.QUORVANE || path.join(root, 'build', 'bin', 'quorvane');
@@ -77,4 +80,12 @@ async function launchBrowser() {
   });
 }
 
-module.exports = { startServer, launchBrowser, chromiumPath };
+// Logs `page` in through the log-in form as `login`; resolves once the page after it has loaded.
+async function logIn(page, baseUrl, login, password = DEMO_PASSWORD) {
+  await page.goto(baseUrl + '/login');
+  await page.fill('input[name=usuario]', login);
+  await page.fill('input[name=senha]', password);
+  await Promise.all([page.waitForNavigation(), page.click('form.login button[type=submit]')]);
+}
+
+module.exports = { startServer, launchBrowser, chromiumPath, logIn, DEMO_PASSWORD };

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <fstream>
 
+#include "demo_data.h"
+
 namespace quorvane::serve::testing {
 namespace {
 
@@ -44,6 +46,7 @@ TestServer::TestServer() {
   settings.show_errors = true;
   settings.set_application_value("dataconn_ConnectionString", db_.connection_string());
   complete_settings(settings);
+  write_demo_data(db_.connection_string(), Visitor::kPassword);
   server_ = std::make_unique<WebServer>(settings);
   port_ = server_->bind();
   serving_ = std::thread([this] { server_->serve(); });
@@ -74,6 +77,11 @@ httplib::Result Visitor::get(const std::string& path) {
   httplib::Headers headers;
   if (!cookie_.empty()) headers.emplace("Cookie", std::string(WebServer::kSessionCookie) + "=" + cookie_);
   return keep_cookie(client_->Get(path.c_str(), headers));
+}
+
+httplib::Result Visitor::log_in(const std::string& login, const std::string& password) {
+  auto form = get("/login");
+  return post("/login", {{"usuario", login}, {"senha", password}, {"_token", form ? form_token(form->body) : ""}}, false);
 }
 
 httplib::Result Visitor::post(const std::string& path, httplib::Params form, bool with_token) {

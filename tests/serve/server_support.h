@@ -1,5 +1,5 @@
-// A web server of our own for the tests: on a fresh database, a free port and a copy of the web
-// folder with a few pages of the tests' own under pages/test/.
+// A web server of our own for the tests: on a fresh database with the demonstration data, a free
+// port and a copy of the web folder with a few pages of the tests' own under pages/test/.
 #pragma once
 
 #include <httplib.h>
@@ -37,7 +37,13 @@ class Visitor {
   httplib::Result get(const std::string& path);
   // Posts the form values, with the session's token unless `with_token` is false.
   httplib::Result post(const std::string& path, httplib::Params form, bool with_token = true);
+  // Logs in through the log-in page; the password is the demonstration one unless given.
+  // Returns the log-in post's answer (a redirect when it succeeded).
+  httplib::Result log_in(const std::string& login, const std::string& password = kPassword);
   const std::string& cookie() const { return cookie_; }
+
+  // The demonstration password of the test server.
+  static constexpr const char* kPassword = "senha de teste";
   void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
 
  private:

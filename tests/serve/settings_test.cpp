@@ -31,7 +31,8 @@ TEST(Settings, ReadsTheServerAndTheApplicationVariables) {
     "server": {"address": "127.0.0.2", "port": 9090, "threads": 3, "session_idle_minutes": 5,
                "script_time_limit_ms": 2500, "script_memory_mb": 16, "web": "site", "db": "data/store.db",
                "show_errors": true},
-    "application": {"dataconn_CommandTimeout": {"$int": 45}, "Link_local": "/img/", "dataconn_Database": 2}
+    "application": {"dataconn_CommandTimeout": {"$int": 45}, "Link_local": "/img/", "dataconn_Database": 2},
+    "demo": {"password": "outra senha"}
   })");
   const ServeSettings s = load_settings(file);
   EXPECT_EQ(s.address, "127.0.0.2");
@@ -47,6 +48,8 @@ TEST(Settings, ReadsTheServerAndTheApplicationVariables) {
   EXPECT_EQ(s.application_value("DATACONN_COMMANDTIMEOUT"), Variant(int16_t{45}));
   EXPECT_EQ(s.application_value("Link_local"), Variant("/img/"));
   EXPECT_EQ(s.application_value("dataconn_Database"), Variant(2));
+  EXPECT_EQ(s.demo_password, "outra senha");
+  EXPECT_EQ(ServeSettings().demo_password, "demo");  // without the entry
 }
 
 TEST(Settings, NamesTheEntryThatIsWrong) {
@@ -58,6 +61,7 @@ TEST(Settings, NamesTheEntryThatIsWrong) {
   for (const Case& c : {Case{R"({"server": {"port": 70000}})", "\"port\""},
                         Case{R"({"server": {"threads": "four"}})", "\"threads\""},
                         Case{R"({"application": {"x": {"$ref": "y"}}})", "\"x\""},
+                        Case{R"({"demo": {"password": ""}})", "\"password\""},
                         Case{R"({"server": )", "not valid JSON"}}) {
     const auto file = write_file(dir.path() / "bad.json", c.json);
     EXPECT_NE(message_of([&] { load_settings(file); }).find(c.said), std::string::npos) << c.json;

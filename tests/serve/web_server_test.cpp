@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "demo_data.h"
 #include "server_support.h"
 
 namespace quorvane::serve {
@@ -17,18 +18,27 @@ using testing::Visitor;
 class WebServerTest : public ::testing::Test {
  protected:
   std::string item_count() const { return nexolum::testing::query_text(server_.db(), "SELECT COUNT(*) FROM item"); }
+  // A visitor logged in as the demonstration manager.
+  Visitor manager() {
+    Visitor v(server_);
+    EXPECT_EQ(v.log_in(kDemoManager)->status, 302);
+    return v;
+  }
   TestServer server_;
 };
 
-TEST_F(WebServerTest, TheDemoPageListsItemsAndGivesASafeSessionCookie) {
-  auto client = server_.client();
-  auto res = client->Get("/");
+TEST_F(WebServerTest, TheItemsPageListsItemsAndGivesASafeSessionCookie) {
+  Visitor visitor(server_);
+  auto first = visitor.get("/login");
+  ASSERT_TRUE(first);
+  const std::string cookie = first->get_header_value("Set-Cookie");
+  ASSERT_EQ(visitor.log_in(kDemoManager)->status, 302);
+  auto res = visitor.get("/itens");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_NE(res->body.find("<span id=\"total\">" + item_count() + "</span>"), std::string::npos) << res->body;
   EXPECT_NE(res->body.find("<td class=\"name\">Empresas</td>"), std::string::npos);
   EXPECT_NE(res->body.find("<td>01/01/2000</td>"), std::string::npos);  // a Date, written as the components write it
-  const std::string cookie = res->get_header_value("Set-Cookie");
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
   EXPECT_NE(cookie.find("Path=/"), std::string::npos);
@@ -36,33 +46,32 @@ TEST_F(WebServerTest, TheDemoPageListsItemsAndGivesASafeSessionCookie) {
 }
 
 TEST_F(WebServerTest, APostWithoutItsSessionsTokenIsRefusedAndChangesNothing) {
-  Visitor visitor(server_);
-  ASSERT_TRUE(visitor.get("/"));
+  Visitor visitor = manager();
   const std::string before = item_count();
-  auto without = visitor.post("/", {{"nome", "sem token"}}, false);
+  auto without = visitor.post("/itens", {{"nome", "sem token"}}, false);
   ASSERT_TRUE(without);
   EXPECT_EQ(without->status, 403);
-  auto wrong = visitor.post("/", {{"nome", "token errado"}, {"_token", std::string(64, 'a')}}, false);
+  auto wrong = visitor.post("/itens", {{"nome", "token errado"}, {"_token", std::string(64, 'a')}}, false);
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->status, 403);
   // Another session's token does not do either.
-  Visitor other(server_);
-  auto other_page = other.get("/");
-  auto foreign = visitor.post("/", {{"nome", "token alheio"}, {"_token", testing::form_token(other_page->body)}}, false);
+  Visitor other = manager();
+  auto other_page = other.get("/itens");
+  auto foreign = visitor.post("/itens", {{"nome", "token alheio"}, {"_token", testing::form_token(other_page->body)}}, false);
   EXPECT_EQ(foreign->status, 403);
   EXPECT_EQ(item_count(), before);
 
-  auto with = visitor.post("/", {{"nome", "com token"}});
+  auto with = visitor.post("/itens", {{"nome", "com token"}});
   ASSERT_TRUE(with);
   EXPECT_EQ(with->status, 302);
-  EXPECT_EQ(with->get_header_value("Location"), "/");
+  EXPECT_EQ(with->get_header_value("Location"), "/itens");
   EXPECT_EQ(item_count(), std::to_string(std::stoi(before) + 1));
 }
 
 TEST_F(WebServerTest, AScriptTagInANameShowsAsText) {
-  Visitor visitor(server_);
-  ASSERT_EQ(visitor.post("/", {{"nome", "<script>alert('x')</script> & \"co\""}})->status, 302);
-  auto page = visitor.get("/");
+  Visitor visitor = manager();
+  ASSERT_EQ(visitor.post("/itens", {{"nome", "<script>alert('x')</script> & \"co\""}})->status, 302);
+  auto page = visitor.get("/itens");
   EXPECT_EQ(page->body.find("<script>alert"), std::string::npos);
   EXPECT_NE(page->body.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;co&quot;"), std::string::npos);
 }
@@ -85,25 +94,25 @@ TEST_F(WebServerTest, PathsOutsideThePagesAreRefused) {
 }
 
 TEST_F(WebServerTest, AFailingScriptGivesAnErrorPageAndTheServerGoesOn) {
-  auto client = server_.client();
-  auto boom = client->Get("/test/boom");
+  Visitor client = manager();
+  auto boom = client.get("/test/boom");
   ASSERT_TRUE(boom);
   EXPECT_EQ(boom->status, 500);
   EXPECT_NE(boom->body.find("Erro na p\xc3\xa1gina"), std::string::npos);
   EXPECT_NE(boom->body.find("on purpose"), std::string::npos);  // the test server shows errors
   EXPECT_EQ(boom->body.find("half a page"), std::string::npos);
-  auto loop = client->Get("/test/loop");
+  auto loop = client.get("/test/loop");
   ASSERT_TRUE(loop);
   EXPECT_EQ(loop->status, 500);
   EXPECT_NE(loop->body.find("300 ms"), std::string::npos);
-  auto offsite = client->Get("/test/offsite");
+  auto offsite = client.get("/test/offsite");
   EXPECT_EQ(offsite->status, 500);
   EXPECT_TRUE(offsite->get_header_value("Location").empty());
-  EXPECT_EQ(client->Get("/")->status, 200);
+  EXPECT_EQ(client.get("/")->status, 200);
 }
 
 TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) {
-  auto res = server_.client()->Get("/test/globals");
+  auto res = manager().get("/test/globals");
   ASSERT_EQ(res->status, 200);
   const std::set<std::string> allowed = {
       // the language
@@ -117,7 +126,8 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       // the host
       "Application", "Request", "Response", "ScriptingContext", "Server", "Session",
       // the page library
-      "esc", "formEnd", "formStart", "out", "page", "ref", "submitButton", "textField", "url"};
+      "MENU_NUMBER", "MENU_TOP", "OPEN_PAGES", "esc", "formEnd", "formStart", "hiddenField", "message", "out", "page",
+      "pageMain", "ref", "requireOption", "returnPath", "submitButton", "textField", "url", "userInfo", "writeMenu"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;
@@ -129,13 +139,13 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
 }
 
 TEST_F(WebServerTest, HostObjectsRefuseWhatPagesMayNotDo) {
-  auto res = server_.client()->Get("/test/refusals");
+  auto res = manager().get("/test/refusals");
   ASSERT_EQ(res->status, 200) << res->body;
   EXPECT_EQ(res->body, "429,13,5");
 }
 
 TEST_F(WebServerTest, RequestValuesAndStatus) {
-  Visitor visitor(server_);
+  Visitor visitor = manager();
   auto get = visitor.get("/test/echo?q=a%20b%26%3Cc%3E&x=1");
   EXPECT_EQ(get->body, "a b&amp;&lt;c&gt;||GET|2");
   auto post = visitor.post("/test/echo?q=1", {{"f", "\xc3\xa7\xc3\xa3o <b>"}});
@@ -144,8 +154,8 @@ TEST_F(WebServerTest, RequestValuesAndStatus) {
 }
 
 TEST_F(WebServerTest, SessionsAreKeptApartAndAbandonEndsOne) {
-  Visitor a(server_);
-  Visitor b(server_);
+  Visitor a = manager();
+  Visitor b = manager();
   ASSERT_EQ(a.post("/session", {{"nota", "nota de A"}})->status, 302);
   EXPECT_NE(a.get("/session")->body.find("<span id=\"note\">nota de A</span>"), std::string::npos);
   EXPECT_EQ(b.get("/session")->body.find("nota de A"), std::string::npos);
@@ -156,7 +166,8 @@ TEST_F(WebServerTest, SessionsAreKeptApartAndAbandonEndsOne) {
   EXPECT_NE(bye->get_header_value("Set-Cookie").find("Max-Age=0"), std::string::npos);
   a.set_cookie(old);
   auto after = a.get("/session");
-  EXPECT_EQ(after->body.find("nota de A"), std::string::npos);
+  EXPECT_EQ(after->status, 302);  // the session is gone, and its log-in with it
+  EXPECT_EQ(after->get_header_value("Location"), "/login?volta=/session");
   EXPECT_NE(a.cookie(), old);  // a new session
 }
 
@@ -167,6 +178,7 @@ TEST_F(WebServerTest, ConcurrentClientsSeeOnlyTheirOwnSession) {
   for (int i = 0; i < kClients; ++i) {
     clients.emplace_back([&, i] {
       Visitor v(server_);
+      if (v.log_in(i % 2 ? kDemoManager : kDemoSeller)->status != 302) ++wrong;
       const std::string note = "cliente " + std::to_string(i);
       if (v.post("/session", {{"nota", note}})->status != 302) ++wrong;
       for (int round = 0; round < 10; ++round) {
