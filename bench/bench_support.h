@@ -52,6 +52,16 @@ class RawDb {
       throw std::runtime_error(message + ": " + sql);
     }
   }
+  // The first column of the first row of `sql` as text ("" without a row).
+  std::string text(const std::string& sql) {
+    sqlite3_stmt* stmt = prepare(sql);
+    std::string value;
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
+      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return value;
+  }
   // A prepared statement; the caller finalizes it.
   sqlite3_stmt* prepare(const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;

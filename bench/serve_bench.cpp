@@ -1,8 +1,10 @@
 // A page served over HTTP against the component calls that it makes, timed alone in the same run.
 //
-// The page lists 1,000 items of one class: it creates Nexolum.CMain, opens the connection, runs
-// one query and writes every row (three values, escaped) into the page library's layout. The
-// same calls by name, without HTTP, script engine or HTML, are the baseline. Both run with 1 and
+// The page lists 1,000 items of one class for a logged-in user: it takes the page's
+// Nexolum.CMain with the connection open, runs one query and writes every row (three values,
+// escaped) into the page library's layout, which draws the user's menu (Montar_Menu after the
+// menu's properties). The same calls by name, without HTTP, script engine or HTML, are the
+// baseline. Both run with 1 and
 // with 8 clients at once (the server has 8 page threads); the page's figures are requests per
 // second and the 50th and 99th percentile of latency. The page's cost over the baseline is what
 // the HTTP layer, the script engine and the HTML writing add.
@@ -18,6 +20,7 @@
 #include "bench_support.h"
 #include "nexolum/frame/factory.h"
 #include "nexolum/host/inprocess.h"
+#include "demo_data.h"
 #include "nexolum/store/schema.h"
 #include "web_server.h"
 
@@ -27,6 +30,7 @@ using namespace nexolum;
 
 constexpr int kItems = 1000;
 constexpr int kClass = 99;
+constexpr const char* kPassword = "demo";
 constexpr const char* kListQuery = "SELECT OID, NOME, CRIADOEM FROM item WHERE CID = 99 ORDER BY NOME";
 
 struct Site {
@@ -46,16 +50,17 @@ struct Site {
                std::to_string(i) + " & Filhos', 7, '2024-05-06 10:11:12', 7, '2024-05-06 10:11:12', 0)");
     }
     raw.exec("COMMIT");
+    quorvane::serve::write_demo_data("Provider=SQLite;Data Source=" + db, kPassword);
 
     const auto web = dir / "web";
     std::filesystem::create_directories(web);
     std::filesystem::copy(std::filesystem::path(NEXOLUM_SOURCE_DIR) / "web" / "lib", web / "lib",
                           std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(web / "pages");
+    // The site's own pages (the log-in among them), and the two of the benchmark.
+    std::filesystem::copy(std::filesystem::path(NEXOLUM_SOURCE_DIR) / "web" / "pages", web / "pages",
+                          std::filesystem::copy_options::recursive);
     std::ofstream(web / "pages" / "list.js")
-        << "var main = Server.CreateObject('Nexolum.CMain');\n"
-           "var conn = main.CConn;\n"
-           "conn.OpenConn();\n"
+        << "var conn = pageMain().CConn;\n"
            "page('Itens', function () {\n"
            "  out('<table><tbody>');\n"
            "  var rs = conn.RunSQL('" << kListQuery << "');\n"
@@ -103,16 +108,30 @@ void report_latencies(benchmark::State& state, std::vector<double>& ms) {
                                                 benchmark::Counter::kAvgThreads);
 }
 
-// A page over HTTP; each client thread keeps one connection.
+// The session cookie ("name=value") that `res` sets.
+std::string cookie_of(const httplib::Result& res) {
+  const std::string set = res ? res->get_header_value("Set-Cookie") : "";
+  return set.substr(0, set.find(';'));
+}
+
+// A page over HTTP; each client thread keeps one connection and logs in as the manager once.
 void get_page(benchmark::State& state, const char* path) {
   const int port = site().port;
   httplib::Client client("127.0.0.1", port);
   // The client keeps its session, as a browser does.
-  httplib::Headers headers;
-  if (auto first = client.Get(path)) {
-    const std::string cookie = first->get_header_value("Set-Cookie");
-    headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+  auto form = client.Get("/login");
+  const std::string body = form ? form->body : "";
+  const std::string before = "name=\"_token\" value=\"";
+  const size_t at = body.find(before) + before.size();
+  httplib::Headers headers{{"Cookie", cookie_of(form)}};
+  auto logged = client.Post("/login", headers,
+                            httplib::Params{{"usuario", quorvane::serve::kDemoManager}, {"senha", kPassword},
+                                            {"_token", body.substr(at, body.find('"', at) - at)}});
+  if (!logged || logged->status != 302) {
+    state.SkipWithError("the log-in failed");
+    return;
   }
+  headers = {{"Cookie", cookie_of(logged)}};
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -135,18 +154,42 @@ BENCHMARK(BM_ListPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 void BM_EmptyPage(benchmark::State& state) { get_page(state, "/empty"); }
 BENCHMARK(BM_EmptyPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
 
+// What the layout sets on the thread's Menus before Montar_Menu, as web/lib/menu.js does.
+const std::vector<std::pair<const char*, Variant>>& menu_properties() {
+  static const std::vector<std::pair<const char*, Variant>> properties = {
+      {"MENU_TARGET", Variant("_self")}, {"MENU_width", Variant(160)}, {"MENU_left_position", Variant(0)},
+      {"MENU_top_position", Variant(0)}, {"MENU_font_color", Variant("#ffffff")},
+      {"MENU_mouseover_font_color", Variant("#1f4e79")}, {"MENU_background_color", Variant("#1f4e79")},
+      {"MENU_mouseover_background_color", Variant("#e9edf2")}, {"MENU_border_color", Variant("#15385a")},
+      {"MENU_separator_color", Variant("#15385a")}, {"MENU_top_is_permanent", Variant(1)},
+      {"MENU_top_is_horizontal", Variant(1)}, {"MENU_tree_is_horizontal", Variant(0)},
+      {"MENU_position_under", Variant(1)}, {"MENU_top_more_images_visible", Variant(0)},
+      {"MENU_tree_more_images_visible", Variant(0)}, {"MENU_top_is_variable_width", Variant("1")},
+      {"MENU_tree_is_variable_width", Variant("1")}, {"MENU_evaluate_upon_tree_show", Variant("")},
+      {"MENU_evaluate_upon_tree_hide", Variant("")}, {"MENU_right_to_left", Variant(0)},
+      {"MENU_display_on_click", Variant(0)}};
+  return properties;
+}
+
 // The page's component calls alone: the same calls by name, on this thread, inside a request.
 void BM_ListComponentCalls(benchmark::State& state) {
   auto context = host::make_request();
   context->application()->SetValue("dataconn_ConnectionString", "Provider=SQLite;Data Source=" + site().db);
   context->application()->SetValue("dataconn_Database", 1);
   host::ContextScope scope(context);
+  const int32_t manager = std::stoi(bench::RawDb(site().db).text(
+      "SELECT OID FROM item WHERE CID = 65 AND NOME = '" + std::string(quorvane::serve::kDemoManager) + "'"));
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     ObjectRef main = CreateObject("Nexolum.CMain");
     ObjectRef conn = main->get("CConn").as_object();
     conn->call("OpenConn");
+    ObjectRef menus = main->get("Menu").as_object();
+    for (const auto& [name, value] : menu_properties()) menus->let(name, value);
+    menus->let("OIDFuncionario", Variant(manager));
+    menus->call("Montar_Menu", {Variant(7), Variant(1)});
+    conn = main->get("CConn").as_object();
     ObjectRef rs = conn->call("RunSQL", {Variant(kListQuery)}).as_object();
     size_t values = 0;
     while (!to_bool(rs->get("EOF"))) {

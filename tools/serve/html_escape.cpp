@@ -2,6 +2,8 @@
 
 namespace quorvane::serve {
 
+bool html_safe(std::string_view text) { return text.find_first_of("&<>\"'") == std::string_view::npos; }
+
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);

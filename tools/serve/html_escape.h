@@ -10,5 +10,7 @@ namespace quorvane::serve {
 // `text` with & < > " ' replaced by character references, so that it reads as text inside an
 // element and inside a quoted attribute value.
 std::string html_escape(std::string_view text);
+// True when html_escape(text) would change nothing.
+bool html_safe(std::string_view text);
 
 }  // namespace quorvane::serve

@@ -90,6 +90,15 @@ duk_ret_t server_create_object(duk_context* ctx, PageScope& scope) {
 }
 
 duk_ret_t server_html_encode(duk_context* ctx, PageScope&) {
+  if (duk_is_string(ctx, 0) && !duk_is_symbol(ctx, 0)) {
+    duk_size_t size = 0;
+    const char* text = duk_get_lstring(ctx, 0, &size);
+    // A text with nothing to escape is its own answer.
+    if (html_safe(std::string_view(text, size))) {
+      duk_dup(ctx, 0);
+      return 1;
+    }
+  }
   const std::string escaped = html_escape(written_text(ctx, 0));
   duk_push_lstring(ctx, escaped.data(), escaped.size());
   return 1;
@@ -121,7 +130,18 @@ duk_ret_t request_form(duk_context* ctx, PageScope& scope) {
 duk_ret_t response_write(duk_context* ctx, PageScope& scope) {
   if (ScriptHeap::of(ctx).page_ended()) return 0;
   const duk_idx_t count = duk_get_top(ctx);
-  for (duk_idx_t i = 0; i < count; ++i) scope.context.response()->Write(written_text(ctx, i));
+  // The pieces of one call go out as one text.
+  std::string text;
+  for (duk_idx_t i = 0; i < count; ++i) {
+    if (duk_is_string(ctx, i) && !duk_is_symbol(ctx, i)) {
+      duk_size_t size = 0;
+      const char* piece = duk_get_lstring(ctx, i, &size);
+      text.append(piece, size);
+    } else {
+      text += written_text(ctx, i);
+    }
+  }
+  scope.context.response()->Write(text);
   return 0;
 }
 

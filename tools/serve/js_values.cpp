@@ -22,7 +22,7 @@ constexpr int kMaxDepth = 32;
 
 bool is_js_date(duk_context* ctx, duk_idx_t index) {
   if (!duk_is_object(ctx, index)) return false;
-  duk_get_global_string(ctx, "Date");
+  duk_get_global_literal(ctx, "Date");
   const bool date = duk_instanceof(ctx, index, -1);
   duk_pop(ctx);
   return date;
@@ -55,12 +55,21 @@ void civil_from_days(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-// How far local time is ahead of UTC at the instant `utc_ms`, in milliseconds.
+// How far local time is ahead of UTC at the instant `utc_ms`, in milliseconds. Offsets change
+// only at whole quarter hours of UTC (every zone's offset is a multiple of 15 minutes), so the
+// last quarter hour asked for is remembered.
 double local_offset_ms(double utc_ms) {
+  constexpr double kQuarterHourMs = 15 * 60 * 1000.0;
+  thread_local double cached_quarter = std::nan("");
+  thread_local double cached_offset = 0;
+  const double quarter = std::floor(utc_ms / kQuarterHourMs);
+  if (quarter == cached_quarter) return cached_offset;
   const std::time_t t = static_cast<std::time_t>(std::floor(utc_ms / 1000.0));
   std::tm local{};
   localtime_r(&t, &local);
-  return static_cast<double>(local.tm_gmtoff) * 1000.0;
+  cached_quarter = quarter;
+  cached_offset = static_cast<double>(local.tm_gmtoff) * 1000.0;
+  return cached_offset;
 }
 
 void push_date(duk_context* ctx, nexolum::Date d) {
@@ -68,13 +77,13 @@ void push_date(duk_context* ctx, nexolum::Date d) {
   const double wall = static_cast<double>(days_from_civil(p.year, p.month, p.day)) * kMsPerDay +
                       (p.hour * 3600.0 + p.minute * 60.0 + p.second) * 1000.0;
   const double utc = wall - local_offset_ms(wall - local_offset_ms(wall));
-  duk_get_global_string(ctx, "Date");
+  duk_get_global_literal(ctx, "Date");
   duk_push_number(ctx, utc);
   duk_new(ctx, 1);
 }
 
 nexolum::Date date_of(duk_context* ctx, duk_idx_t date) {
-  duk_get_prop_string(ctx, date, "getTime");
+  duk_get_prop_literal(ctx, date, "getTime");
   duk_dup(ctx, date);
   duk_call_method(ctx, 0);
   const double utc = duk_get_number(ctx, -1);

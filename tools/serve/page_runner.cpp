@@ -44,12 +44,12 @@ std::optional<ScriptFailure> PageRunner::run_scripts(ScriptHeap& heap, const std
                                                      const std::string& name) {
   install_host_objects(heap.context(), *static_cast<PageScope*>(heap.host));
   for (const auto& lib : files_.folder(options_.lib_dir, "lib")) {
-    if (auto failure = heap.evaluate(lib.name, *lib.code)) return failure;
+    if (auto failure = heap.evaluate(lib.name, *lib.code, lib.compiled.get())) return failure;
     // A library that ends the page (the log-in check's redirect) ends it before the page runs.
     if (heap.page_ended()) return std::nullopt;
   }
   const ScriptFile script = files_.read(page, name);
-  return heap.evaluate(script.name, *script.code);
+  return heap.evaluate(script.name, *script.code, script.compiled.get());
 }
 
 PageResult PageRunner::error_page(const std::string& name, const PageRequest& request, const ScriptFailure& failure) {

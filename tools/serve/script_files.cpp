@@ -7,6 +7,16 @@
 
 namespace quorvane::serve {
 
+std::shared_ptr<const std::string> CompiledScript::bytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+void CompiledScript::store(std::string bytes) {
+  std::lock_guard lock(mutex_);
+  if (!bytes_) bytes_ = std::make_shared<const std::string>(std::move(bytes));
+}
+
 ScriptFile ScriptFiles::read(const std::filesystem::path& file, const std::string& name) {
   std::error_code ec;
   const auto modified = std::filesystem::last_write_time(file, ec);
@@ -14,16 +24,17 @@ ScriptFile ScriptFiles::read(const std::filesystem::path& file, const std::strin
   {
     std::lock_guard lock(mutex_);
     auto it = cache_.find(file);
-    if (it != cache_.end() && it->second.modified == modified) return {name, it->second.code};
+    if (it != cache_.end() && it->second.modified == modified) return {name, it->second.code, it->second.compiled};
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + name);
   std::ostringstream text;
   text << in.rdbuf();
   auto code = std::make_shared<const std::string>(text.str());
+  auto compiled = std::make_shared<CompiledScript>();
   std::lock_guard lock(mutex_);
-  cache_[file] = Cached{modified, code};
-  return {name, code};
+  cache_[file] = Cached{modified, code, compiled};
+  return {name, code, compiled};
 }
 
 std::vector<ScriptFile> ScriptFiles::folder(const std::filesystem::path& folder, const std::string& prefix) {

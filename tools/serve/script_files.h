@@ -11,9 +11,23 @@
 
 namespace quorvane::serve {
 
+// A script's compiled form, filled by the first heap that compiles the script and loaded by the
+// others (loading it costs a fraction of compiling). Safe to use from many threads.
+class CompiledScript {
+ public:
+  // The compiled bytes; empty until stored.
+  std::shared_ptr<const std::string> bytes() const;
+  void store(std::string bytes);
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const std::string> bytes_;
+};
+
 struct ScriptFile {
   std::string name;  // as traces show it: "lib/html.js", "pages/index.js"
   std::shared_ptr<const std::string> code;
+  std::shared_ptr<CompiledScript> compiled;  // of this text of the file
 };
 
 class ScriptFiles {
@@ -28,6 +42,7 @@ class ScriptFiles {
   struct Cached {
     std::filesystem::file_time_type modified;
     std::shared_ptr<const std::string> code;
+    std::shared_ptr<CompiledScript> compiled;
   };
   std::mutex mutex_;
   std::map<std::filesystem::path, Cached> cache_;

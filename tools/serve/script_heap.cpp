@@ -44,9 +44,47 @@ bool ScriptHeap::time_is_up() {
   return timed_out_;
 }
 
-std::optional<ScriptFailure> ScriptHeap::evaluate(std::string_view name, std::string_view code) {
+namespace {
+
+// Safe calls (an allocation past the heap's budget raises inside them): the function at the top
+// from the compiled bytes there, and the compiled bytes of the function there.
+duk_ret_t load_function(duk_context* ctx, void*) {
+  duk_load_function(ctx);
+  return 1;
+}
+
+duk_ret_t dump_function(duk_context* ctx, void*) {
+  duk_dump_function(ctx);
+  return 1;
+}
+
+}  // namespace
+
+bool ScriptHeap::load_or_compile(std::string_view name, std::string_view code, CompiledScript* compiled) {
+  if (compiled) {
+    if (auto bytes = compiled->bytes()) {
+      duk_push_external_buffer(ctx_);
+      duk_config_buffer(ctx_, -1, const_cast<char*>(bytes->data()), bytes->size());
+      return duk_safe_call(ctx_, load_function, nullptr, 1, 1) == DUK_EXEC_SUCCESS;
+    }
+  }
   duk_push_lstring(ctx_, name.data(), name.size());
-  if (duk_pcompile_lstring_filename(ctx_, 0, code.data(), code.size()) != 0 || duk_pcall(ctx_, 0) != 0) {
+  if (duk_pcompile_lstring_filename(ctx_, 0, code.data(), code.size()) != 0) return false;
+  if (compiled) {
+    duk_dup_top(ctx_);
+    if (duk_safe_call(ctx_, dump_function, nullptr, 1, 1) == DUK_EXEC_SUCCESS) {
+      duk_size_t size = 0;
+      const auto* bytes = static_cast<const char*>(duk_get_buffer(ctx_, -1, &size));
+      compiled->store(std::string(bytes, size));
+    }
+    duk_pop(ctx_);
+  }
+  return true;
+}
+
+std::optional<ScriptFailure> ScriptHeap::evaluate(std::string_view name, std::string_view code,
+                                                  CompiledScript* compiled) {
+  if (!load_or_compile(name, code, compiled) || duk_pcall(ctx_, 0) != 0) {
     if (ended_) {
       duk_pop(ctx_);
       return std::nullopt;

@@ -17,6 +17,7 @@
 
 #include "duktape.h"
 #include "js_members.h"
+#include "script_files.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/variant.h"
 
@@ -48,9 +49,11 @@ class ScriptHeap {
   // The heap that runs `ctx`.
   static ScriptHeap& of(duk_context* ctx);
 
-  // Compiles and runs `code` in the global environment; `name` names it in traces.
+  // Compiles and runs `code` in the global environment; `name` names it in traces. With
+  // `compiled`, loads the compiled form stored there instead, or stores it after compiling.
   // Returns the failure, or nothing when it ran to its end (or ended the page on purpose).
-  std::optional<ScriptFailure> evaluate(std::string_view name, std::string_view code);
+  std::optional<ScriptFailure> evaluate(std::string_view name, std::string_view code,
+                                        CompiledScript* compiled = nullptr);
 
   // A component object kept alive for a script wrapper; the pointer stays valid until
   // `release` or the end of the heap.
@@ -78,6 +81,8 @@ class ScriptHeap {
   static void* reallocate(void* udata, void* ptr, duk_size_t size);
   static void deallocate(void* udata, void* ptr);
   ScriptFailure failure_at_top();
+  // Pushes the function of the script (or the error that stopped it); false on an error.
+  bool load_or_compile(std::string_view name, std::string_view code, CompiledScript* compiled);
 
   ScriptLimits limits_;
   std::chrono::steady_clock::time_point deadline_;
