@@ -2,7 +2,8 @@
 
 namespace quorvane::serve {
 
-ApartmentPool::ApartmentPool(size_t threads) {
+ApartmentPool::ApartmentPool(size_t threads, std::function<void()> after_each, std::function<void()> at_end)
+    : after_each_(std::move(after_each)), at_end_(std::move(at_end)) {
   for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
 }
 
@@ -28,7 +29,11 @@ void ApartmentPool::loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;
+    if (jobs_.empty()) {
+      lock.unlock();
+      if (at_end_) at_end_();
+      return;
+    }
     Job* job = jobs_.front();
     jobs_.pop_front();
     lock.unlock();
@@ -36,6 +41,11 @@ void ApartmentPool::loop() {
     lock.lock();
     job->done = true;
     job->finished.notify_one();
+    if (after_each_) {
+      lock.unlock();
+      after_each_();
+      lock.lock();
+    }
   }
 }
 

@@ -14,7 +14,9 @@ namespace quorvane::serve {
 
 class ApartmentPool {
  public:
-  explicit ApartmentPool(size_t threads);
+  // `after_each` (when given) runs on the thread after each task, once the caller of run() has
+  // been let go; `at_end` on each thread before it ends.
+  explicit ApartmentPool(size_t threads, std::function<void()> after_each = {}, std::function<void()> at_end = {});
   // Runs what was queued, then ends the threads (their per-thread objects end with them).
   ~ApartmentPool();
   ApartmentPool(const ApartmentPool&) = delete;
@@ -31,6 +33,8 @@ class ApartmentPool {
   };
   void loop();
 
+  const std::function<void()> after_each_;
+  const std::function<void()> at_end_;
   std::mutex mutex_;
   std::condition_variable queued_;
   std::deque<Job*> jobs_;

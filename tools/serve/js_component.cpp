@@ -27,7 +27,8 @@ constexpr const char* kValueOf = "component_value_of";
 // What the object at `index` holds under the hidden key; nullptr when it is no wrapper of this
 // heap.
 ObjectRef* held_at(duk_context* ctx, duk_idx_t index) {
-  if (!duk_is_object(ctx, index)) return nullptr;
+  // Wrappers are callable (their targets are functions): any other value is answered at once.
+  if (!duk_is_function(ctx, index)) return nullptr;
   duk_get_prop_literal(ctx, index, QUORVANE_HELD);
   auto* held = static_cast<ObjectRef*>(duk_get_pointer(ctx, -1));
   duk_pop(ctx);
@@ -85,9 +86,10 @@ void invoke_with_stack_arguments(duk_context* ctx, nexolum::Dispatch& object, co
 template <CallKind Kind>
 duk_ret_t call_member(duk_context* ctx) {
   return script_call(ctx, [ctx] {
-    ObjectRef object = this_object(ctx);
+    // `this` stays on the stack, and with it the object.
+    nexolum::Dispatch& object = *this_object(ctx);
     const std::string& member = ScriptHeap::of(ctx).members().name(static_cast<uint16_t>(duk_get_current_magic(ctx)));
-    invoke_with_stack_arguments(ctx, *object, member, Kind, 0);
+    invoke_with_stack_arguments(ctx, object, member, Kind, 0);
     return duk_ret_t{1};
   });
 }

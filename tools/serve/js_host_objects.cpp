@@ -99,7 +99,10 @@ duk_ret_t server_html_encode(duk_context* ctx, PageScope&) {
       return 1;
     }
   }
-  const std::string escaped = html_escape(written_text(ctx, 0));
+  // Numbers, dates and booleans are written with digits, "/", ":", "," and letters only.
+  const std::string text = written_text(ctx, 0);
+  const bool plain = duk_is_number(ctx, 0) || duk_is_boolean(ctx, 0) || duk_is_null_or_undefined(ctx, 0);
+  const std::string escaped = plain ? text : html_escape(text);
   duk_push_lstring(ctx, escaped.data(), escaped.size());
   return 1;
 }
@@ -232,7 +235,7 @@ bool local_url(std::string_view url) {
   return colon == std::string_view::npos || url.find_first_of("/?#") < colon;
 }
 
-void install_host_objects(duk_context* ctx, PageScope& scope) {
+void install_host_objects(duk_context* ctx) {
   static const duk_function_list_entry kServer[] = {
       {"CreateObject", host_call<server_create_object>, 1},
       {"HTMLEncode", host_call<server_html_encode>, 1},
@@ -265,19 +268,21 @@ void install_host_objects(duk_context* ctx, PageScope& scope) {
   put_object(ctx, "Session", kSession);
   put_object(ctx, "Application", kApplication);
   put_object(ctx, "Request", kRequest);
-  duk_get_global_string(ctx, "Request");
-  put_text(ctx, "Method", scope.request.method);
-  put_text(ctx, "Path", scope.request.path);
-  put_text(ctx, "RemoteAddress", scope.request.remote_address);
-  duk_pop(ctx);
-
-  push_component(ctx, scope.scripting_context);
-  duk_put_global_string(ctx, "ScriptingContext");
 
   // The engine's own object reaches its internals (raw strings, pointers, threads).
   duk_push_global_object(ctx);
   duk_del_prop_string(ctx, -1, "Duktape");
   duk_pop(ctx);
+}
+
+void bind_request(duk_context* ctx, PageScope& scope) {
+  duk_get_global_string(ctx, "Request");
+  put_text(ctx, "Method", scope.request.method);
+  put_text(ctx, "Path", scope.request.path);
+  put_text(ctx, "RemoteAddress", scope.request.remote_address);
+  duk_pop(ctx);
+  push_component(ctx, scope.scripting_context);
+  duk_put_global_string(ctx, "ScriptingContext");
 }
 
 }  // namespace quorvane::serve

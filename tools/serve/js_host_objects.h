@@ -30,10 +30,14 @@
 
 namespace quorvane::serve {
 
-// Installs the host objects into the heap's global environment, bound to `scope` (which must
-// outlive the heap's scripts), and removes the engine's own extensions that reach outside the
-// language (the `Duktape` object).
-void install_host_objects(duk_context* ctx, PageScope& scope);
+// Installs the host objects into the heap's global environment and removes the engine's own
+// extensions that reach outside the language (the `Duktape` object). They answer for the page
+// that the heap's `host` names (a PageScope).
+void install_host_objects(duk_context* ctx);
+
+// Gives the host objects the request of `scope`: Request.Method, Path and RemoteAddress, and
+// ScriptingContext. The heap's `host` must name `scope` while scripts run.
+void bind_request(duk_context* ctx, PageScope& scope);
 
 // True when `url` stays on this site: a path ("/x", not "//x") or a relative reference without a
 // scheme, and no control characters.

@@ -9,8 +9,52 @@ namespace quorvane::serve {
 PageRunner::PageRunner(PageRunnerOptions options, std::shared_ptr<nexolum::host::InProcessApplication> application)
     : options_(std::move(options)), application_(std::move(application)) {}
 
+namespace {
+
+// What a page thread keeps between pages: the heap made for its next page, and the heap that
+// its last page left, with that page's object context.
+struct ThreadHeaps {
+  std::unique_ptr<ScriptHeap> ready;
+  std::unique_ptr<ScriptHeap> ended;
+  std::shared_ptr<nexolum::host::InProcessRequestContext> ended_context;
+};
+thread_local ThreadHeaps thread_heaps;
+
+}  // namespace
+
+std::unique_ptr<ScriptHeap> PageRunner::make_heap() const {
+  auto heap = std::make_unique<ScriptHeap>(options_.limits);
+  install_host_objects(heap->context());
+  return heap;
+}
+
+void PageRunner::finish_page(bool next) {
+  ThreadHeaps& heaps = thread_heaps;
+  if (heaps.ended) {
+    nexolum::host::ContextScope in_request(heaps.ended_context);
+    try {
+      heaps.ended.reset();
+    } catch (const std::exception& e) {
+      log_line(std::string("ending a page's heap: ") + e.what());
+    }
+    heaps.ended_context.reset();
+  }
+  if (!next) {
+    heaps.ready.reset();
+    return;
+  }
+  if (!heaps.ready) {
+    try {
+      heaps.ready = make_heap();
+    } catch (const std::exception&) {
+      // The next page makes its own.
+    }
+  }
+}
+
 PageResult PageRunner::run(const std::filesystem::path& page, const std::string& name, const PageRequest& request,
                            UserSession& session) {
+  finish_page(false);
   PageResult result;
   auto query = std::make_shared<nexolum::host::InProcessRequest>();
   query->set_query(request.query);
@@ -19,10 +63,12 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
   PageScope scope{request, result, session, *context, nexolum::ObjectRef(context), {}};
 
   std::optional<ScriptFailure> failure;
+  std::unique_ptr<ScriptHeap> heap;
   try {
-    ScriptHeap heap(options_.limits);
-    heap.host = &scope;
-    failure = run_scripts(heap, page, name);
+    heap = thread_heaps.ready ? std::move(thread_heaps.ready) : make_heap();
+    heap->restart_clock();
+    heap->host = &scope;
+    failure = run_scripts(*heap, page, name);
     for (auto& object : scope.started) {
       try {
         object->call("OnEndPage");
@@ -35,6 +81,12 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
   } catch (const std::exception& e) {
     failure = ScriptFailure{e.what(), "", false, std::nullopt};
   }
+  if (heap) {
+    // Nothing of the heap runs a host function once its scripts are done.
+    heap->host = nullptr;
+    thread_heaps.ended = std::move(heap);
+    thread_heaps.ended_context = context;
+  }
   if (failure) return error_page(name, request, *failure);
   result.body = context->response()->text();
   return result;
@@ -42,7 +94,7 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
 
 std::optional<ScriptFailure> PageRunner::run_scripts(ScriptHeap& heap, const std::filesystem::path& page,
                                                      const std::string& name) {
-  install_host_objects(heap.context(), *static_cast<PageScope*>(heap.host));
+  bind_request(heap.context(), *static_cast<PageScope*>(heap.host));
   for (const auto& lib : files_.folder(options_.lib_dir, "lib")) {
     if (auto failure = heap.evaluate(lib.name, *lib.code, lib.compiled.get())) return failure;
     // A library that ends the page (the log-in check's redirect) ends it before the page runs.

@@ -39,6 +39,12 @@ ScriptHeap& ScriptHeap::of(duk_context* ctx) {
   return *static_cast<ScriptHeap*>(functions.udata);
 }
 
+void ScriptHeap::restart_clock() {
+  deadline_ = std::chrono::steady_clock::now() + limits_.time;
+  timed_out_ = false;
+  ended_ = false;
+}
+
 bool ScriptHeap::time_is_up() {
   if (!timed_out_ && std::chrono::steady_clock::now() >= deadline_) timed_out_ = true;
   return timed_out_;

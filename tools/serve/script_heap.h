@@ -75,6 +75,8 @@ class ScriptHeap {
 
   // Called by the engine now and then while it runs: true once the time is up.
   bool time_is_up();
+  // Starts the time limit again, for a heap made before the page that runs in it.
+  void restart_clock();
 
  private:
   static void* allocate(void* udata, duk_size_t size);

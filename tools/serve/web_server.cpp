@@ -66,9 +66,9 @@ struct WebServer::Impl {
   explicit Impl(const ServeSettings& s)
       : settings(s),
         sessions(s.session_idle),
-        pool(s.threads),
         runner(PageRunnerOptions{s.lib(), ScriptLimits{s.script_time_limit, s.script_memory}, s.show_errors},
-               application_of(s)) {}
+               application_of(s)),
+        pool(s.threads, [this] { runner.finish_page(); }, [this] { runner.finish_page(false); }) {}
 
   void handle(const httplib::Request& req, httplib::Response& res);
   // The request's session: the one its cookie names, or a new one (then `created`).
@@ -76,8 +76,9 @@ struct WebServer::Impl {
 
   ServeSettings settings;
   SessionStore sessions;
-  ApartmentPool pool;
   PageRunner runner;
+  // After the runner: the page threads end (and end their pages' heaps) while it still exists.
+  ApartmentPool pool;
   httplib::Server http;
   int listen_socket = -1;
 };
