@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace quorvane::serve {
 namespace {
@@ -50,6 +51,34 @@ TEST(ScriptHeap, ReportsSyntaxAndRunTimeErrorsWithWhereTheyHappened) {
   EXPECT_NE(runtime->message.find("ReferenceError"), std::string::npos) << runtime->message;
   EXPECT_NE(runtime->location.find("pages/broken.js:3"), std::string::npos) << runtime->location << "|" << runtime->message;
   EXPECT_FALSE(runtime->error);
+}
+
+TEST(ScriptHeap, AScriptCompiledByOneHeapRunsInOthersAsWritten) {
+  CompiledScript compiled;
+  const std::string code = "var seen = typeof seen === 'undefined' ? 1 : seen + 1;\nfunction twice(n) { return 2 * n; }\n"
+                           "if (twice(seen) !== 2) throw new Error('a fresh heap');\nnoSuchFunction();";
+  for (int run = 0; run < 3; ++run) {
+    ScriptHeap heap{ScriptLimits{}};
+    auto failure = heap.evaluate("pages/compiled.js", code, &compiled);
+    ASSERT_TRUE(compiled.bytes()) << "stored by the first heap";
+    // The same script each time: its globals and functions, and its error with the line.
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->message.find("ReferenceError"), std::string::npos) << run << failure->message;
+    EXPECT_NE(failure->location.find("pages/compiled.js:4"), std::string::npos) << run << failure->location;
+  }
+  // A script that does not compile stores nothing.
+  CompiledScript broken;
+  ScriptHeap heap{ScriptLimits{}};
+  EXPECT_TRUE(heap.evaluate("pages/bad.js", "var = ;", &broken));
+  EXPECT_FALSE(broken.bytes());
+}
+
+TEST(ScriptHeap, ARestartedClockGivesAMadeHeapItsWholeTime) {
+  ScriptHeap heap{ScriptLimits{milliseconds(100), 64u << 20}};
+  std::this_thread::sleep_for(milliseconds(150));
+  heap.restart_clock();
+  EXPECT_FALSE(heap.evaluate("quick.js", "var done = true;"));
+  EXPECT_TRUE(heap.evaluate("loop.js", "while (true) {}"));
 }
 
 TEST(ScriptHeap, AnEndedPageIsNoFailure) {

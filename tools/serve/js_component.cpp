@@ -1,6 +1,7 @@
 #include "js_component.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "js_values.h"
@@ -179,7 +180,8 @@ duk_ret_t get_trap(duk_context* ctx) {
     ObjectRef* held = held_at(ctx, 0);
     if (!held) nexolum::raise_runtime(nexolum::err::kObjectRequired, kScriptSource);
     nexolum::Dispatch& object = **held;
-    const void* cls = object.class_name().data();
+    // The cache is per class: the object's own type stands for its table of members.
+    const void* cls = &typeid(object);
     MemberCache& cache = ScriptHeap::of(ctx).members();
     const MemberCache::Member* member = cache.find(cls, duk_get_heapptr(ctx, 1));
     if (!member) {

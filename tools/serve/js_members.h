@@ -1,8 +1,8 @@
 // What scripts reach on component objects in one script heap, remembered so that a name used
 // again costs one lookup.
 //
-// For each class and member name (the key string as the script wrote it: the engine keeps one
-// interned string per text, so its pointer stands for the text) the cache holds how the member
+// For each class (its type_info) and member name (the key string as the script wrote it: the
+// engine keeps one interned string per text, so its pointer stands for the text) the cache holds how the member
 // is reached: a method is a function, a property a value read and written in place, and a
 // property that takes arguments (a record set's Collect("nome")) a function that reads it. The
 // cache keeps the key strings alive in the heap's stash, so their pointers stay unique; the
