@@ -24,9 +24,13 @@ constexpr std::string_view kArv = "Arv_Vendedor";
 
 constexpr std::string_view kBlockEnd = "</span>\r\n";
 
+// The sellers and branches whose item hangs below `oid`, in the database's order (by OID). Each
+// row is looked up in the two views by its OID: a list of every seller and branch, made again
+// for every node, would cost the whole organisation per node.
 std::string children_query(int32_t oid) {
   return "select oid,nome from item where rescopo= " + std::to_string(oid) +
-         " and oid in  (select oid from vendedor_r union select oid from filial_r)";
+         " and (exists (select 1 from vendedor_r v where v.oid = item.oid)"
+         " or exists (select 1 from filial_r f where f.oid = item.oid))";
 }
 
 std::string cycle_message(int32_t oid, const std::string& nome) {
