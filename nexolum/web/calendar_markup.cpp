@@ -58,7 +58,7 @@ std::string_view body_tag() {
 std::string navigation_bar(const ShownMonth& shown, std::string_view script_name, std::string_view campo) {
   const Date before = previous_month(shown.date);
   const Date after = next_month(shown.date);
-  const std::string href_start = markup::unquoted_attribute(script_name) + "?campo=" + markup::query_value(campo);
+  const std::string href_start = std::string(script_name) + "?campo=" + markup::query_value(campo);
   std::string out = "<TABLE class=Calendar CELLSPACING=0 CELLPADDING=0><TR>";
   out += month_link("right", href_start, before, "&lt;&lt;");
   out.append("<TD class=nav ALIGN=center>").append(date::month_name(shown.month)).append(" / ");

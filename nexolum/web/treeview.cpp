@@ -1,12 +1,9 @@
 #include "nexolum/web/treeview.h"
 
 #include "nexolum/frame/factory.h"
-#include "nexolum/web/markup_escape.h"
 
 namespace nexolum {
 namespace {
-
-using markup::script_string;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kRoot = "foldersTree";
@@ -26,8 +23,8 @@ class TreeviewObject final : public treeview {
   void AddNode(const std::string& IDNode, const std::string& LevelUp, const std::string& Label,
                const std::string& Html, const std::string& Target, const std::string& Link,
                const std::string& iconOpen, const std::string& iconClosed) override {
-    write_line(IDNode + " = insDoc(" + LevelUp + ", gLnk('" + script_string(Target) + "', '" + description(Html, Label) +
-               "', '" + script_string(Link) + "'))");
+    write_line(IDNode + " = insDoc(" + LevelUp + ", gLnk('" + Target + "', '" + description(Html, Label) +
+               "', '" + Link + "'))");
     icon_lines(IDNode, "", iconOpen, iconClosed);
   }
 
@@ -35,13 +32,13 @@ class TreeviewObject final : public treeview {
                  const std::string& Html, const std::string& Link, const std::string& iconOpen,
                  const std::string& iconClosed) override {
     write_line(FolderID + " = insFld(" + LevelUp + ", gFld('" + description(Html, Label) + "', '" +
-               script_string(Link) + "'))");
+               Link + "'))");
     icon_lines(FolderID, "", iconOpen, iconClosed);
   }
 
   void StartRootFld(const std::string& Label, const std::string& Link, const std::string& iconOpen,
                     const std::string& iconClosed) override {
-    write_line(std::string(kRoot) + " = gFld('" + script_string(Label) + "', '" + script_string(Link) + "')");
+    write_line(std::string(kRoot) + " = gFld('" + Label + "', '" + Link + "')");
     // The root's icons are relative to the icon folder.
     icon_lines(std::string(kRoot), "ICONPATH + ", iconOpen, iconClosed);
   }
@@ -49,12 +46,11 @@ class TreeviewObject final : public treeview {
   void initializeDocument() override { write_line("initializeDocument()"); }
 
   void TreePath(const std::string& Dir) override {
-    const std::string dir = markup::unquoted_attribute(Dir);
-    write_line("<script src=" + dir + "ftiens4.js></script>");
-    write_line("<script src=" + dir + "ua.js></script>");
+    write_line("<script src=" + Dir + "ftiens4.js></script>");
+    write_line("<script src=" + Dir + "ua.js></script>");
   }
 
-  void SetIconPath(const std::string& Dir) override { write_line("ICONPATH = '" + script_string(Dir) + "'"); }
+  void SetIconPath(const std::string& Dir) override { write_line("ICONPATH = '" + Dir + "'"); }
 
  private:
   void write_line(const std::string& line) {
@@ -65,15 +61,16 @@ class TreeviewObject final : public treeview {
   void option(std::string_view name, const std::string& value) { write_line(std::string(name) + " = " + value); }
 
   // The quoted description of a folder or document: the markup directly in front of the label.
+  // Values go in exactly as the page passes them: the page escapes what its script needs.
   static std::string description(const std::string& Html, const std::string& Label) {
-    return script_string(Html) + script_string(Label);
+    return Html + Label;
   }
 
   // NAME.iconSrc = PREFIX'open' and NAME.iconSrcClosed = PREFIX'closed', each only for an icon
   // that is not empty (a single blank counts as an icon).
   void icon_lines(const std::string& name, std::string_view prefix, const std::string& open, const std::string& closed) {
-    if (!open.empty()) write_line(name + ".iconSrc = " + std::string(prefix) + "'" + script_string(open) + "'");
-    if (!closed.empty()) write_line(name + ".iconSrcClosed = " + std::string(prefix) + "'" + script_string(closed) + "'");
+    if (!open.empty()) write_line(name + ".iconSrc = " + std::string(prefix) + "'" + open + "'");
+    if (!closed.empty()) write_line(name + ".iconSrcClosed = " + std::string(prefix) + "'" + closed + "'");
   }
 
   host::PageBinding page_;

@@ -54,21 +54,19 @@ TEST_F(TreePage, TheWorkedPage) {
             "initializeDocument()\r\n");
 }
 
-TEST_F(TreePage, CaptionsCannotEndTheirStringOrTheScript) {
-  tree_->AddNode("d", "f", "O'Brien \\ </script><script>alert(1)</script>", "<img src=\"a.gif\"><!--", "_top'",
-                 "javascript:abrir('x')\r\n", "a'.gif", "b\xE2\x80\xA8.gif");
+// Values are the page's own: written exactly as passed, so a page that escapes its texts for the
+// script gets exactly its escaped text, and an unescaped apostrophe is the page's to escape.
+TEST_F(TreePage, ValuesAreWrittenExactlyAsPassed) {
+  tree_->AddNode("d", "f", "O\\'Brien", "<img src=\"a.gif\">", "_top", "javascript:abrir('x')", "a.gif",
+                 "b.gif");
   EXPECT_EQ(written(),
-            "d = insDoc(f, gLnk('_top\\'', '<img src=\"a.gif\">\\x3C!--O\\'Brien \\\\ \\x3C/script><script>alert(1)\\x3C/script>', "
-            "'javascript:abrir(\\'x\\')\\r\\n'))\r\n"
-            "d.iconSrc = 'a\\'.gif'\r\n"
-            "d.iconSrcClosed = 'b\\u2028.gif'\r\n");
-}
-
-TEST_F(TreePage, TheIncludeFolderCannotEndItsAttribute) {
-  tree_->TreePath("/my scripts/\"><x>");
-  EXPECT_EQ(written(),
-            "<script src=/my&#32;scripts/&quot;&gt;&lt;x&gt;ftiens4.js></script>\r\n"
-            "<script src=/my&#32;scripts/&quot;&gt;&lt;x&gt;ua.js></script>\r\n");
+            "d = insDoc(f, gLnk('_top', '<img src=\"a.gif\">O\\'Brien', 'javascript:abrir('x')'))\r\n"
+            "d.iconSrc = 'a.gif'\r\n"
+            "d.iconSrcClosed = 'b.gif'\r\n");
+  tree_->TreePath("/my scripts/");
+  EXPECT_EQ(written().substr(written().find("<script")),
+            "<script src=/my scripts/ftiens4.js></script>\r\n"
+            "<script src=/my scripts/ua.js></script>\r\n");
 }
 
 TEST_F(TreePage, OptionsAreWriteOnlyPropertiesThatMayBeCalled) {
