@@ -29,16 +29,6 @@ constexpr std::string_view kPendingMembers[] = {
     // crm/visibility.cpp
     "String_Negocio_Vendedor", "String_Empresa_Vendedor", "String_filho", "OidEmpresaCorrente",
 
-    // crm/companies.cpp
-    "Cadastrar_Empresa", "Alterar_Empresa", "Cadastrar_Contato", "Alterar_Contato",
-
-    // crm/catalog.cpp
-    "Cadastrar_Cidade", "Cadastrar_Classificacao", "Cadastrar_Produto", "Alterar_Produto", "Excluir_Produto",
-    "Adicionar_Arquivo", "Excluir_Arquivo", "Escrever_Tamanho_Arquivo", "Excluir",
-
-    // crm/sellers.cpp
-    "Cadastrar_Vendedor", "Alterar_Grupo_Vendedor",
-
     // crm/forms.cpp
     "Aditivo_Escrever", "Aditivo_Escrever_Item", "Aditivo_Ver", "Alterar_Aditivo",
 
