@@ -118,17 +118,7 @@ class RawCompanies {
   }
 
  private:
-  int32_t new_oid() {
-    if (next_oid_ >= last_oid_) {
-      raw_.exec("BEGIN IMMEDIATE; UPDATE contadoroid SET ultimooid = ultimooid + 1000; COMMIT");
-      sqlite3_stmt* read = raw_.prepare("SELECT ultimooid FROM contadoroid");
-      sqlite3_step(read);
-      last_oid_ = sqlite3_column_int(read, 0);
-      sqlite3_finalize(read);
-      next_oid_ = last_oid_ - 1000;
-    }
-    return ++next_oid_;
-  }
+  int32_t new_oid() { return oids_.next(); }
 
   int32_t item(int32_t creator, int32_t changer, const char* notes, const std::string& name, int32_t cid) {
     const int32_t oid = new_oid();
@@ -161,8 +151,7 @@ class RawCompanies {
   sqlite3_stmt* legal_;
   sqlite3_stmt* natural_;
   sqlite3_stmt* grouping_;
-  int32_t next_oid_ = 0;
-  int32_t last_oid_ = 0;
+  bench::RawOidRange oids_{raw_};
 };
 
 void BM_Raw_Empresa_Com_Contato(benchmark::State& state) {

@@ -81,19 +81,8 @@ void BM_Raw_Logar(benchmark::State& state) {
       " VALUES (?, 20090, ?, ?, ?, NULL, ?)");
   sqlite3_stmt* seller = raw.prepare(
       "SELECT codVend, nome, rpessoa, relaciona, codger FROM vendedocad WHERE senhaven = ?");
-  int32_t next_oid = 0;
-  int32_t last_oid = 0;
-  auto new_oid = [&] {
-    if (next_oid >= last_oid) {
-      raw.exec("BEGIN IMMEDIATE; UPDATE contadoroid SET ultimooid = ultimooid + 1000; COMMIT");
-      sqlite3_stmt* read = raw.prepare("SELECT ultimooid FROM contadoroid");
-      sqlite3_step(read);
-      last_oid = sqlite3_column_int(read, 0);
-      sqlite3_finalize(read);
-      next_oid = last_oid - 1000;
-    }
-    return ++next_oid;
-  };
+  bench::RawOidRange oids(raw);
+  auto new_oid = [&] { return oids.next(); };
   int workstation = 0;
   for (auto _ : state) {
     const std::string estacao = "RAW-" + std::to_string(workstation++);
