@@ -29,16 +29,6 @@ constexpr std::string_view kPendingMembers[] = {
     // crm/visibility.cpp
     "String_Negocio_Vendedor", "String_Empresa_Vendedor", "String_filho", "OidEmpresaCorrente",
 
-    // crm/companies.cpp
-    "Cadastrar_Empresa", "Alterar_Empresa", "Cadastrar_Contato", "Alterar_Contato",
-
-    // crm/catalog.cpp
-    "Cadastrar_Cidade", "Cadastrar_Classificacao", "Cadastrar_Produto", "Alterar_Produto", "Excluir_Produto",
-    "Adicionar_Arquivo", "Excluir_Arquivo", "Escrever_Tamanho_Arquivo", "Excluir",
-
-    // crm/sellers.cpp
-    "Cadastrar_Vendedor", "Alterar_Grupo_Vendedor",
-
 };
 
 // One adapter per pending name (a call by name does not tell the adapter which name it came by).
