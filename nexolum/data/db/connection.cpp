@@ -72,7 +72,7 @@ void Connection::Close() {
 
 Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Connection> table = [] {
-    MemberTable<Connection> t;
+    MemberTable<Connection> t("Nexolum.Connection.");
     t.get("ConnectionString", [](Connection& c, ArgList&) { return Variant(c.ConnectionString()); });
     t.let("ConnectionString", [](Connection& c, ArgList& a) { c.ConnectionString(to_text(a.value())); return Variant(); });
     t.get("ConnectionTimeout", [](Connection& c, ArgList&) { return Variant(c.ConnectionTimeout()); });
@@ -89,18 +89,18 @@ Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
       if (!a.omitted(0)) c.ConnectionString(a.text(0));
       c.Open();
       return Variant();
-    });
+    }, 1);
     t.method("Execute", [](Connection& c, ArgList& a) {
       int64_t affected = 0;
       auto rs = c.Execute(a.text(0), &affected, a.long_or(2, -1));
       a.write_back(1, Variant(static_cast<int32_t>(affected)));
       return rs ? Variant(rs) : Variant::nothing();
-    });
-    t.method("BeginTrans", [](Connection& c, ArgList&) { return Variant(c.BeginTrans()); });
-    t.method("CommitTrans", [](Connection& c, ArgList&) { c.CommitTrans(); return Variant(); });
-    t.method("RollbackTrans", [](Connection& c, ArgList&) { c.RollbackTrans(); return Variant(); });
+    }, 3);
+    t.method("BeginTrans", [](Connection& c, ArgList&) { return Variant(c.BeginTrans()); }, 0);
+    t.method("CommitTrans", [](Connection& c, ArgList&) { c.CommitTrans(); return Variant(); }, 0);
+    t.method("RollbackTrans", [](Connection& c, ArgList&) { c.RollbackTrans(); return Variant(); }, 0);
     t.get("State", [](Connection& c, ArgList&) { return Variant(c.State()); });
-    t.method("Close", [](Connection& c, ArgList&) { c.Close(); return Variant(); });
+    t.method("Close", [](Connection& c, ArgList&) { c.Close(); return Variant(); }, 0);
     return t;
   }();
   return table.invoke(*this, member, kind, args);
