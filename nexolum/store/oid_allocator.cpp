@@ -1,11 +1,13 @@
 // ManipulaOID: ranges of OIDs reserved through the stored procedure atualoid, each on a short
 // connection and in a transaction of its own, so that a reservation is committed before any OID
-// of it is used and never depends on the caller's connection.
+// of it is used and never depends on the caller's connection. The connections close (back to
+// the pool) when they go out of scope, a transaction not committed rolled back first.
 #include <limits>
 
 #include "nexolum/data/conn.h"
 #include "nexolum/data/db/command.h"
 #include "nexolum/data/db/recordset.h"
+#include "nexolum/data/db/transaction.h"
 #include "nexolum/frame/apartment.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/manipula_oid.h"
@@ -17,29 +19,35 @@ constexpr std::string_view kReserveProcedure = "atualoid";
 constexpr std::string_view kReservedParameter = "@novooid";
 constexpr std::string_view kDeltaQuery = "Select Delta from controlaoid";
 
-// Closes a connection of the allocator's own when the scope ends; a transaction still open is
-// rolled back by the close.
-struct CloseOnExit {
-  const db::ConnectionRef& connection;
-  ~CloseOnExit() {
-    try {
-      if (connection->State() == db::state::kOpen) connection->Close();
-    } catch (...) {
-      // The connection object goes all the same.
-    }
-  }
-};
-
-// A new connection of the allocator's own on the thread's connection string, opened.
+// A new connection of the allocator's own on the thread's connection string. It waits for a
+// lock at most the thread's command time-out.
 db::ConnectionRef open_own_connection(const std::weak_ptr<Apartment>& apartment, int32_t mode) {
   auto a = apartment.lock();
   if (!a) raise_runtime(err::kObjectNotSet);
   auto connection = std::make_shared<db::Connection>();
   connection->ConnectionString(a->conn()->ODBC_STR());
+  connection->CommandTimeout(a->conn()->ODBC_COM_TIMEOUT());
   connection->Mode(mode);
   connection->CursorLocation(db::location::kServer);
   if (mode == db::mode::kReadWrite) connection->IsolationLevel(db::kReadCommitted);
   return connection;
+}
+
+// Where the engine has a single writer, a reservation while this thread's own connection holds
+// it (an open write transaction on the same database) would wait for a transaction that cannot
+// end while the reservation waits. It is refused at once instead.
+void refuse_wait_on_own_writer(const std::weak_ptr<Apartment>& apartment) {
+  auto a = apartment.lock();
+  if (!a) raise_runtime(err::kObjectNotSet);
+  const auto conn = a->conn();
+  for (const db::ConnectionRef& c : {conn->Conex(), conn->Conex2()}) {
+    if (!c || c->State() != db::state::kOpen || c->ConnectionString() != conn->ODBC_STR()) continue;
+    if (!c->session()->excludes_other_writers()) continue;
+    throw ComError(err::kTimeout, std::string(source::kManipulaOID) + "ObtemFaixaOID",
+                   "A new OID range cannot be reserved while this thread's connection holds an open write "
+                   "transaction on the same database: the reservation would wait for that transaction, which "
+                   "cannot end while it waits. Commit or roll back first.");
+  }
 }
 
 }  // namespace
@@ -57,11 +65,11 @@ int32_t ManipulaOID::Gerar_Oid() {
 
 bool ManipulaOID::ObtemFaixaOID() {
   return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
+    refuse_wait_on_own_writer(apartment_);
     bool reserved = false;
     db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kReadWrite);
-    CloseOnExit close{connection};
     connection->Open();
-    connection->BeginTrans();
+    db::TransactionGuard transaction(connection->transaction());
     {
       auto command = std::make_shared<db::Command>();
       command->ActiveConnection(connection);
@@ -72,11 +80,8 @@ bool ManipulaOID::ObtemFaixaOID() {
       command->Execute();
       ultimo_oid_ = to_long(command->Parameters()->Item(Variant(kReservedParameter))->Value());
     }
-    if (ultimo_oid_ < 1) {
-      connection->RollbackTrans();
-      return reserved;
-    }
-    connection->CommitTrans();
+    if (ultimo_oid_ < 1) return reserved;  // the transaction is rolled back
+    transaction.commit();
     // A range size below 1 would make the first OID lie past the reserved range: nothing usable
     // was reserved then.
     if (ObtemDelta() && delta_ >= 1) {
@@ -92,7 +97,6 @@ bool ManipulaOID::ObtemDelta() {
   return guarded(source::kManipulaOID, "ObtemDelta", [&] {
     bool found = false;
     db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kRead);
-    CloseOnExit close{connection};
     connection->Open();
     db::RecordsetRef rs = connection->Execute(kDeltaQuery);
     if (rs && !rs->IsEOF()) {

@@ -90,7 +90,7 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* records_affected) {
   int64_t changes = 0;
   ResultSet result = s->run(text_, input_values(), 0, &changes);
   if (records_affected) *records_affected = changes;
-  if (result.columns.empty()) return nullptr;
+  if (!result.has_columns()) return nullptr;
   rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);
   return rs;
 }

@@ -8,8 +8,12 @@ namespace {
 constexpr std::string_view kSource = "Nexolum.Connection";
 }
 
-Connection::~Connection() {
-  if (session_) session_->close();
+Connection::~Connection() { release(); }
+
+void Connection::release() noexcept {
+  transaction_level_ = 0;
+  release_session(settings_, std::move(session_));
+  session_.reset();
 }
 
 void Connection::ConnectionString(std::string value) {
@@ -24,8 +28,8 @@ void Connection::Mode(int32_t value) {
 
 void Connection::Open() {
   if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
+  release();  // a session that closed under the connection
   session_ = open_session(settings_);
-  transaction_level_ = 0;
 }
 
 const std::shared_ptr<Session>& Connection::session() const {
@@ -38,7 +42,7 @@ std::shared_ptr<Recordset> Connection::Execute(std::string_view text, int64_t* r
   int64_t changes = 0;
   ResultSet result = s->run(text, {}, 0, &changes);
   if (records_affected) *records_affected = changes;
-  if (result.columns.empty()) return nullptr;
+  if (!result.has_columns()) return nullptr;
   auto rs = std::make_shared<Recordset>();
   rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);
   return rs;
@@ -65,9 +69,7 @@ int32_t Connection::State() const { return session_ && session_->is_open() ? sta
 
 void Connection::Close() {
   if (State() != state::kOpen) raise_runtime(err::kObjectClosed, kSource);
-  session_->close();
-  session_.reset();
-  transaction_level_ = 0;
+  release();
 }
 
 Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
