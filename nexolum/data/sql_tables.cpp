@@ -70,6 +70,7 @@ class ShapeReader {
       }
       if (t.kind == TokenKind::End || is_one_of(sql_, t, kFromEnds) || is_punct(sql_, t, ';')) break;
       if (!separator(t)) return std::nullopt;
+      t = lex_.next_significant();
     }
     return rest_is_row_for_row(t) ? std::optional(std::move(shape)) : std::nullopt;
   }

@@ -326,7 +326,9 @@ void Recordset::AddNew() {
 }
 
 const TableInfo& Recordset::write_table() {
-  if (table_) return *table_;
+  if (!table_name_.empty()) return *table_;
+  // A query's rows may come from several tables: the one written is that of the first column
+  // changed (of the first column that has one, for a delete).
   const Columns& cols = *columns_;
   std::string name;
   for (size_t i = 0; i < cols.visible() && name.empty(); ++i) {
@@ -334,8 +336,10 @@ const TableInfo& Recordset::write_table() {
   }
   for (size_t i = 0; i < cols.visible() && name.empty(); ++i) name = cols[i].table;
   if (name.empty()) fail(err::kNotUpdatable);
-  table_ = session_->table(name);
-  table_columns_ready_ = false;
+  if (!table_ || !text::iequals(table_->name, name)) {
+    table_ = session_->table(name);
+    table_columns_ready_ = false;
+  }
   return *table_;
 }
 
