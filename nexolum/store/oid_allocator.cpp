@@ -42,7 +42,7 @@ void refuse_wait_on_own_writer(const std::weak_ptr<Apartment>& apartment) {
   const auto conn = a->conn();
   for (const db::ConnectionRef& c : {conn->Conex(), conn->Conex2()}) {
     if (!c || c->State() != db::state::kOpen || c->ConnectionString() != conn->ODBC_STR()) continue;
-    if (!c->session()->excludes_other_writers()) continue;
+    if (!c->session().excludes_other_writers()) continue;
     throw ComError(err::kTimeout, std::string(source::kManipulaOID) + "ObtemFaixaOID",
                    "A new OID range cannot be reserved while this thread's connection holds an open write "
                    "transaction on the same database: the reservation would wait for that transaction, which "

@@ -116,13 +116,25 @@ TEST_F(PoolTest, ASessionTheCallerChangedIsNotHandedOut) {
   }
 }
 
-TEST_F(PoolTest, ARecordSetStillOpenKeepsItsSessionOutOfThePool) {
+// A record set left open when its connection closes keeps its rows but reaches the database no
+// more: the session it read from serves the next open, and the record set's writes raise 3704.
+TEST_F(PoolTest, ARecordSetLeftOpenReachesNoDatabaseAfterTheClose) {
+  exec_sql(db_, "INSERT INTO t_pool VALUES (7)");
   auto c = open();
   auto rs = std::make_shared<Recordset>();
   rs->Open("SELECT * FROM t_pool", c, cursor::kDynamic, lock::kOptimistic);
   c->Close();
+  EXPECT_EQ(rs->Field("n"), Variant(int32_t{7}));
+  EXPECT_EQ(opens_of([&] {
+              auto next = open();
+              next->Execute("DELETE FROM t_pool");
+            }),
+            0);
+  rs->SetField("n", Variant(8));
+  EXPECT_EQ(error_number([&] { rs->Update(); }), err::kObjectClosed);
+  rs->Cancel();
   rs->AddNew();
-  rs->SetField("n", Variant(1));
+  rs->SetField("n", Variant(9));
   EXPECT_EQ(error_number([&] { rs->Update(); }), err::kObjectClosed);
   rs->Cancel();
   EXPECT_EQ(query_text(db_, "SELECT count(*) FROM t_pool"), "0");

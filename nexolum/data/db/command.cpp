@@ -56,9 +56,9 @@ ParameterRef Command::CreateParameter(std::string name, int32_t type, int32_t di
   return std::make_shared<Parameter>(std::move(name), type, direction, size, std::move(value));
 }
 
-const std::shared_ptr<Session>& Command::session() const {
+const LeaseRef& Command::session() const {
   if (!connection_ || connection_->State() != state::kOpen) raise_runtime(err::kConnectionInvalid, kSource);
-  return connection_->session();
+  return connection_->lease();
 }
 
 std::vector<Variant> Command::input_values() const {
@@ -74,7 +74,7 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* records_affected) {
   if (type_ == command_type::kStoredProc) {
     std::vector<ProcedureParameter> params;
     for (const auto& p : parameters_->items()) params.push_back({p->Name(), p->Direction(), p->Value()});
-    s->call_procedure(text_, params);
+    s->get().call_procedure(text_, params);
     for (size_t i = 0; i < params.size(); ++i) {
       if (params[i].direction != direction::kInput) parameters_->items()[i]->Value(params[i].value);
     }
@@ -88,7 +88,7 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* records_affected) {
     return rs;
   }
   int64_t changes = 0;
-  ResultSet result = s->run(text_, input_values(), 0, &changes);
+  ResultSet result = s->get().run(text_, input_values(), 0, &changes);
   if (records_affected) *records_affected = changes;
   if (!result.has_columns()) return nullptr;
   rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);

@@ -12,8 +12,9 @@ Connection::~Connection() { release(); }
 
 void Connection::release() noexcept {
   transaction_level_ = 0;
-  release_session(settings_, std::move(session_));
-  session_.reset();
+  if (!lease_) return;
+  release_session(settings_, lease_->end());
+  lease_.reset();
 }
 
 void Connection::ConnectionString(std::string value) {
@@ -29,18 +30,20 @@ void Connection::Mode(int32_t value) {
 void Connection::Open() {
   if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
   release();  // a session that closed under the connection
-  session_ = open_session(settings_);
+  lease_ = std::make_shared<SessionLease>(open_session(settings_));
 }
 
-const std::shared_ptr<Session>& Connection::session() const {
-  if (!session_ || !session_->is_open()) raise_runtime(err::kObjectClosed, kSource);
-  return session_;
+const LeaseRef& Connection::lease() const {
+  if (!lease_ || !lease_->valid()) raise_runtime(err::kObjectClosed, kSource);
+  return lease_;
 }
+
+Session& Connection::session() const { return lease()->get(); }
 
 std::shared_ptr<Recordset> Connection::Execute(std::string_view text, int64_t* records_affected, int32_t) {
-  const auto& s = session();
+  const LeaseRef& s = lease();
   int64_t changes = 0;
-  ResultSet result = s->run(text, {}, 0, &changes);
+  ResultSet result = s->get().run(text, {}, 0, &changes);
   if (records_affected) *records_affected = changes;
   if (!result.has_columns()) return nullptr;
   auto rs = std::make_shared<Recordset>();
@@ -49,23 +52,23 @@ std::shared_ptr<Recordset> Connection::Execute(std::string_view text, int64_t* r
 }
 
 int32_t Connection::BeginTrans() {
-  session()->begin();
+  session().begin();
   return ++transaction_level_;
 }
 
 void Connection::CommitTrans() {
   if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
-  session()->commit();
+  session().commit();
   --transaction_level_;
 }
 
 void Connection::RollbackTrans() {
   if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
-  session()->rollback();
+  session().rollback();
   --transaction_level_;
 }
 
-int32_t Connection::State() const { return session_ && session_->is_open() ? state::kOpen : state::kClosed; }
+int32_t Connection::State() const { return lease_ && lease_->valid() ? state::kOpen : state::kClosed; }
 
 void Connection::Close() {
   if (State() != state::kOpen) raise_runtime(err::kObjectClosed, kSource);

@@ -65,7 +65,10 @@ class Connection : public Dispatch, private Undoable {
   void Close();
 
   // The engine session of the open connection; raises 3704 when closed.
-  const std::shared_ptr<Session>& session() const;
+  Session& session() const;
+  // The same as lent to commands and record sets, whose uses raise 3704 once this connection
+  // closed; raises 3704 when closed.
+  const LeaseRef& lease() const;
 
   std::string_view class_name() const override { return "Connection"; }
   Variant invoke(std::string_view member, CallKind kind, Args& args) override;
@@ -82,7 +85,7 @@ class Connection : public Dispatch, private Undoable {
 
   SessionSettings settings_;
   int32_t cursor_location_ = location::kServer;
-  std::shared_ptr<Session> session_;
+  LeaseRef lease_;
   int32_t transaction_level_ = 0;
 };
 

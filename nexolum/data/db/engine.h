@@ -166,6 +166,28 @@ class Session : public Undoable {
   virtual bool reuse(const SessionSettings& /*settings*/) { return false; }
 };
 
+// A session as an open connection lends it to its commands and record sets. When the connection
+// closes it takes the session back (to the pool), and every later use of the lease raises 3704
+// (object closed): a record set left open then keeps its rows, but reaches no database.
+class SessionLease {
+ public:
+  explicit SessionLease(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  SessionLease(const SessionLease&) = delete;
+  SessionLease& operator=(const SessionLease&) = delete;
+
+  // The session; raises 3704 once the lease ended or the session was closed.
+  Session* operator->() const { return &get(); }
+  Session& get() const;
+  bool valid() const { return session_ && session_->is_open(); }
+  // Ends the lease and hands the session to its connection.
+  std::shared_ptr<Session> end() { return std::move(session_); }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+using LeaseRef = std::shared_ptr<SessionLease>;
+
 // An engine: opens sessions and creates new databases.
 class Provider {
  public:

@@ -47,4 +47,9 @@ void release_session(const SessionSettings& settings, std::shared_ptr<Session> s
 
 int64_t engine_opens() { return SessionPool::instance().opens(); }
 
+Session& SessionLease::get() const {
+  if (!session_ || !session_->is_open()) raise_runtime(err::kObjectClosed, "Nexolum.Connection");
+  return *session_;
+}
+
 }  // namespace nexolum::db

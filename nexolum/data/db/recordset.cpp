@@ -60,7 +60,7 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
   lock_type_ = lock_type;
   switch (source->CommandType()) {
     case command_type::kTable: {
-      table_ = session->table(source->CommandText());
+      table_ = session->get().table(source->CommandText());
       session_ = std::move(session);
       table_name_ = table_->name;
       table_columns_ready_ = false;
@@ -79,8 +79,8 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
     }
     default: {
       ResultSet result = lock_type == lock::kReadOnly
-                             ? session->run(source->CommandText(), source->input_values(), max_records_, nullptr)
-                             : session->run_for_update(source->CommandText(), source->input_values(), max_records_);
+                             ? session->get().run(source->CommandText(), source->input_values(), max_records_, nullptr)
+                             : session->get().run_for_update(source->CommandText(), source->input_values(), max_records_);
       if (!result.has_columns()) break;  // a statement without rows leaves it closed
       attach(std::move(session), std::move(result), cursor_type, lock_type);
     }
@@ -96,7 +96,7 @@ void Recordset::Open(std::string_view source, const ConnectionRef& connection, i
   Open(cmd, cursor_type, lock_type);
 }
 
-void Recordset::attach(std::shared_ptr<Session> session, ResultSet rows, int32_t cursor_type, int32_t lock_type) {
+void Recordset::attach(LeaseRef session, ResultSet rows, int32_t cursor_type, int32_t lock_type) {
   session_ = std::move(session);
   cursor_type_ = cursor_type;
   lock_type_ = lock_type;
@@ -122,7 +122,7 @@ void Recordset::ensure_loaded() {
   // Keep the current row (one just added) current after the read.
   std::optional<int64_t> current;
   if (pos_ < rowids_.size()) current = rowids_[pos_];
-  ResultSet result = session_->read_table(*table_);
+  ResultSet result = session().read_table(*table_);
   if (max_records_ > 0 && result.rows.size() > static_cast<size_t>(max_records_)) {
     result.rows.resize(static_cast<size_t>(max_records_));
     if (!result.rowids.empty()) result.rowids.resize(static_cast<size_t>(max_records_));
@@ -251,7 +251,7 @@ bool Recordset::refresh_table_columns() {
   // Only a table record set that holds no rows yet can take columns added to the table since
   // its description was first read.
   if (table_name_.empty() || !lazy_ || !rows_.empty() || edit_ == Edit::InProgress) return false;
-  auto fresh = session_->table(table_name_, true);
+  auto fresh = session().table(table_name_, true);
   if (fresh->columns->size() <= columns_->size()) return false;
   for (size_t i = 0; i < columns_->size(); ++i) {
     if (!text::iequals((*fresh->columns)[i].name, (*columns_)[i].name)) return false;
@@ -337,7 +337,7 @@ const TableInfo& Recordset::write_table() {
   for (size_t i = 0; i < cols.visible() && name.empty(); ++i) name = cols[i].table;
   if (name.empty()) fail(err::kNotUpdatable);
   if (!table_ || !text::iequals(table_->name, name)) {
-    table_ = session_->table(name);
+    table_ = session().table(name);
     table_columns_ready_ = false;
   }
   return *table_;
@@ -428,7 +428,7 @@ void Recordset::Update() {
     }
   }
   if (edit_ == Edit::Add) {
-    const int64_t rowid = session_->insert(t, columns, values);
+    const int64_t rowid = session().insert(t, columns, values);
     if (t.rowid_alias >= 0) {
       for (size_t i = 0; i < map.size(); ++i) {
         if (map[i] == t.rowid_alias && !dirty_[i]) {
@@ -447,7 +447,7 @@ void Recordset::Update() {
     if (t.has_rowid) set_current_rowid(t, rowid);
   } else {
     const RowLocator where = locate_current(t);
-    if (session_->update(t, columns, values, where) == 0) fail(err::kRowNotFound);
+    if (session().update(t, columns, values, where) == 0) fail(err::kRowNotFound);
     rows_[pos_] = std::move(edit_values_);
     if (new_rowid) set_current_rowid(t, *new_rowid);
   }
@@ -464,7 +464,7 @@ void Recordset::Delete() {
   if (!has_current()) ensure_loaded();
   if (!has_current()) fail(err::kNoCurrentRecord);
   const TableInfo& t = write_table();
-  if (session_->remove(t, locate_current(t)) == 0) fail(err::kRowNotFound);
+  if (session().remove(t, locate_current(t)) == 0) fail(err::kRowNotFound);
   deleted_[pos_] = true;
 }
 

@@ -93,7 +93,7 @@ class Recordset : public Dispatch {
 
   // Opens on rows already read (what Connection.Execute and Command.Execute return); writes go
   // through `session`.
-  void attach(std::shared_ptr<Session> session, ResultSet rows, int32_t cursor_type, int32_t lock_type);
+  void attach(LeaseRef session, ResultSet rows, int32_t cursor_type, int32_t lock_type);
 
   // 1 when open, 0 when closed.
   int32_t State() const { return open_ ? state::kOpen : state::kClosed; }
@@ -157,6 +157,8 @@ class Recordset : public Dispatch {
 
   void check_open() const;
   void check_closed() const;
+  // The session rows are written through; raises 3704 once its connection closed.
+  Session& session() const { return session_->get(); }
   void check_updatable() const;
   void ensure_loaded();
   void set_result(ResultSet result);
@@ -187,7 +189,7 @@ class Recordset : public Dispatch {
 
   bool open_ = false;
   bool lazy_ = false;        // a table record set not read yet
-  std::shared_ptr<Session> session_;
+  LeaseRef session_;
   std::string table_name_;   // table record sets
   std::shared_ptr<const TableInfo> table_;
   std::vector<int> table_columns_;

@@ -23,9 +23,9 @@ void raise_engine_error(sqlite3* db, int code) {
 }
 
 void refuse_nul(size_t position) {
-  throw ComError(err::kStatementRefused, std::string(kSource),
-                 "The statement holds a NUL character (at byte " + std::to_string(position + 1) +
-                     "); nothing of it was run.");
+  std::string message = "The statement holds a NUL character (at byte ";
+  message.append(std::to_string(position + 1)).append("); nothing of it was run.");
+  throw ComError(err::kStatementRefused, std::string(kSource), std::move(message));
 }
 
 }  // namespace nexolum::sqlite
