@@ -171,6 +171,7 @@ db::ResultSet Session::run_text(std::string_view sql, const std::vector<Variant>
   if (identities) prefixed.append(1, kForUpdate).append(text);
   CachedStatement* entry = cached(identities ? std::string_view(prefixed) : text, text, turned.changed, identities);
   if (!entry) return run_each(sql, params, max_rows, changes);
+  if (turned.changed && checks_parameters()) return run_checked(sql, params, max_rows, changes, *entry, turned.params);
   return step_cached(*entry, turned.changed ? turned.params : params, max_rows, changes);
 }
 

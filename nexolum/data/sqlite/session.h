@@ -4,6 +4,7 @@
 //   row_writer.cpp       insert, update, remove
 //   procedures.cpp       stored procedures
 //   row_identity.cpp     the row ids that updatable queries read with their rows
+//   parameter_check.cpp  the check mode of the parameterization, for the test suites
 //
 // Connection-string options besides "Data Source=PATH" (the file, which must exist):
 //   "Synchronous=Normal"  commits without waiting for the disk: the database stays consistent,
@@ -72,6 +73,11 @@ class Session final : public db::Session {
   // Runs every statement of `sql` (the caller's text, adapted), each prepared for this call.
   db::ResultSet run_each(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                          int64_t* changes);
+  // The check mode of the test suites (parameter_check.cpp): runs the statement both as written
+  // and with its numbers bound, and raises 51 when the two differ.
+  static bool checks_parameters();
+  db::ResultSet run_checked(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
+                            int64_t* changes, CachedStatement& entry, const std::vector<Variant>& turned);
   // A statement the libraries build (writes, transactions), cached by its text.
   int64_t write(const std::string& sql, const std::vector<Variant>& params);
   // The adapted statement with the row id of each table it reads appended to its select list
