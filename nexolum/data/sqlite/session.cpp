@@ -9,6 +9,7 @@
 #include "nexolum/data/sql_lexer.h"
 #include "nexolum/data/sqlite/dialect.h"
 #include "nexolum/data/sqlite/errors.h"
+#include "nexolum/data/sqlite/numbering.h"
 #include "nexolum/data/sqlite/row_writer.h"
 #include "nexolum/data/sqlite/values.h"
 #include "nexolum/frame/error.h"
@@ -177,7 +178,7 @@ db::ResultSet Session::run_text(std::string_view sql, const std::vector<Variant>
 
 CachedStatement* Session::cached(std::string_view key, std::string_view text, bool turned, bool identities) {
   if (CachedStatement* hit = cache_.find(key)) return hit;
-  std::string engine_sql = adapt_sql(text);
+  std::string engine_sql = indexed_numbering(text).value_or(adapt_sql(text));
   const char* tail = nullptr;
   StatementHandle stmt;
   try {
