@@ -118,69 +118,55 @@ void raw_statement(RawDb& raw, const std::string& sql) {
 
 // ---- select by key ----
 
-void BM_RunSQL_SelectByKey(benchmark::State& state) {
-  ConnRef conn = open_conn(store().path);
+// RunSQL of "SELECT * FROM <table> WHERE oid = <key>", keys from `first` on, two fields read.
+void run_sql_by_key(benchmark::State& state, const std::string& path, const std::string& table, int first,
+                    const char* text_field, const char* date_field) {
+  ConnRef conn = open_conn(path);
   std::mt19937 rng(1);
   for (auto _ : state) {
-    std::string q = "SELECT * FROM t WHERE oid = " + std::to_string(rng() % kRows + 1);
+    std::string q = "SELECT * FROM " + table + " WHERE oid = " + std::to_string(first + rng() % kRows);
     auto rs = conn->RunSQL(q);
-    benchmark::DoNotOptimize(rs->Field("nome"));
-    benchmark::DoNotOptimize(rs->Field("criadoem"));
+    benchmark::DoNotOptimize(rs->Field(text_field));
+    benchmark::DoNotOptimize(rs->Field(date_field));
     rs->Close();
   }
 }
-BENCHMARK(BM_RunSQL_SelectByKey);
 
-void BM_Raw_SelectByKey(benchmark::State& state) {
-  RawDb raw(store().path);
+// The same text for each key, prepared, stepped and finalized by the engine.
+void raw_by_key(benchmark::State& state, const std::string& path, const std::string& table, int first) {
+  RawDb raw(path);
   std::mt19937 rng(1);
-  for (auto _ : state) raw_statement(raw, "SELECT * FROM t WHERE oid = " + std::to_string(rng() % kRows + 1));
+  for (auto _ : state) raw_statement(raw, "SELECT * FROM " + table + " WHERE oid = " + std::to_string(first + rng() % kRows));
 }
-BENCHMARK(BM_Raw_SelectByKey);
 
-void BM_RawPrepared_SelectByKey(benchmark::State& state) {
-  RawDb raw(store().path);
-  sqlite3_stmt* stmt = raw.prepare("SELECT * FROM t WHERE oid = ?");
+// One statement prepared once, the key bound.
+void raw_prepared_by_key(benchmark::State& state, const std::string& path, const std::string& table, int first) {
+  RawDb raw(path);
+  sqlite3_stmt* stmt = raw.prepare("SELECT * FROM " + table + " WHERE oid = ?");
   std::mt19937 rng(1);
   for (auto _ : state) {
-    sqlite3_bind_int(stmt, 1, static_cast<int>(rng() % kRows + 1));
+    sqlite3_bind_int(stmt, 1, static_cast<int>(first + rng() % kRows));
     read_all(stmt);
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
 }
+
+void BM_RunSQL_SelectByKey(benchmark::State& state) { run_sql_by_key(state, store().path, "t", 1, "nome", "criadoem"); }
+BENCHMARK(BM_RunSQL_SelectByKey);
+void BM_Raw_SelectByKey(benchmark::State& state) { raw_by_key(state, store().path, "t", 1); }
+BENCHMARK(BM_Raw_SelectByKey);
+void BM_RawPrepared_SelectByKey(benchmark::State& state) { raw_prepared_by_key(state, store().path, "t", 1); }
 BENCHMARK(BM_RawPrepared_SelectByKey);
 
 void BM_RunSQL_SelectItemByKey(benchmark::State& state) {
-  ConnRef conn = open_conn(store().items);
-  std::mt19937 rng(1);
-  for (auto _ : state) {
-    std::string q = "SELECT * FROM item WHERE oid = " + std::to_string(kFirstItem + rng() % kRows);
-    auto rs = conn->RunSQL(q);
-    benchmark::DoNotOptimize(rs->Field("NOME"));
-    benchmark::DoNotOptimize(rs->Field("CRIADOEM"));
-    rs->Close();
-  }
+  run_sql_by_key(state, store().items, "item", kFirstItem, "NOME", "CRIADOEM");
 }
 BENCHMARK(BM_RunSQL_SelectItemByKey);
-
-void BM_Raw_SelectItemByKey(benchmark::State& state) {
-  RawDb raw(store().items);
-  std::mt19937 rng(1);
-  for (auto _ : state) raw_statement(raw, "SELECT * FROM item WHERE oid = " + std::to_string(kFirstItem + rng() % kRows));
-}
+void BM_Raw_SelectItemByKey(benchmark::State& state) { raw_by_key(state, store().items, "item", kFirstItem); }
 BENCHMARK(BM_Raw_SelectItemByKey);
-
 void BM_RawPrepared_SelectItemByKey(benchmark::State& state) {
-  RawDb raw(store().items);
-  sqlite3_stmt* stmt = raw.prepare("SELECT * FROM item WHERE oid = ?");
-  std::mt19937 rng(1);
-  for (auto _ : state) {
-    sqlite3_bind_int(stmt, 1, static_cast<int>(kFirstItem + rng() % kRows));
-    read_all(stmt);
-    sqlite3_reset(stmt);
-  }
-  sqlite3_finalize(stmt);
+  raw_prepared_by_key(state, store().items, "item", kFirstItem);
 }
 BENCHMARK(BM_RawPrepared_SelectItemByKey);
 

@@ -91,4 +91,14 @@ bool is_word(std::string_view sql, const Token& t, std::string_view w) {
 
 bool is_punct(std::string_view sql, const Token& t, char c) { return t.kind == TokenKind::Punct && sql[t.begin] == c; }
 
+std::string quoted(std::string_view text, char mark) {
+  std::string out(1, mark);
+  for (char c : text) {
+    if (c == mark) out.push_back(mark);
+    out.push_back(c);
+  }
+  out.push_back(mark);
+  return out;
+}
+
 }  // namespace nexolum::sql

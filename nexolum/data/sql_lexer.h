@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace nexolum::sql {
@@ -58,5 +59,9 @@ inline std::string_view text_of(std::string_view sql, const Token& t) { return s
 // A word equal to `w` without regard to (ASCII) case.
 bool is_word(std::string_view sql, const Token& t, std::string_view w);
 bool is_punct(std::string_view sql, const Token& t, char c);
+
+// `text` between two `mark`s, each `mark` inside doubled: a string literal ('it''s') or a quoted
+// name ("a""b") as the scanner reads it back.
+std::string quoted(std::string_view text, char mark);
 
 }  // namespace nexolum::sql

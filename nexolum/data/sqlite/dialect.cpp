@@ -38,15 +38,7 @@ std::optional<std::string_view> datepart_unit(std::string_view unit) {
   return std::nullopt;
 }
 
-std::string quote_literal(std::string_view value) {
-  std::string out = "'";
-  for (char c : value) {
-    if (c == '\'') out.push_back('\'');
-    out.push_back(c);
-  }
-  out.push_back('\'');
-  return out;
-}
+std::string quote_literal(std::string_view value) { return sql::quoted(value, '\''); }
 
 // The content of a terminated string literal ('it''s' gives it's); nullopt when unterminated.
 std::optional<std::string> literal_content(std::string_view literal) {

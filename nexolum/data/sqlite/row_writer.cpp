@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "nexolum/data/sql_lexer.h"
 #include "nexolum/data/sqlite/errors.h"
 #include "nexolum/data/sqlite/session.h"
 #include "nexolum/frame/error.h"
@@ -27,15 +28,7 @@ std::string where_clause(const db::TableInfo& t, const db::RowLocator& where, st
 
 }  // namespace
 
-std::string quote_identifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
+std::string quote_identifier(std::string_view name) { return sql::quoted(name, '"'); }
 
 std::string insert_sql(const db::TableInfo& t, const std::vector<size_t>& columns) {
   std::string sql = "INSERT INTO " + quote_identifier(t.name);
