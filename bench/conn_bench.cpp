@@ -21,7 +21,7 @@
 #include "bench_support.h"
 #include "nexolum/data/db/connection.h"
 #include "nexolum/data/db/recordset.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/store/schema.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "nexolum/frame/apartment.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
+#include "nexolum/main/module.h"
 #include "nexolum/store/manipula_oid.h"
 #include "nexolum/store/schema.h"
 #include "bench_support.h"
@@ -102,7 +102,7 @@ void BM_GerarOid_InRange(benchmark::State& state) {
   const std::string path = database("oids_in_range");
   set_delta(path, 32767);
   Page page(path);
-  ManipulaOID& allocator = Apartment::current()->gOID();
+  ManipulaOID& allocator = Module::current()->oid();
   page.base->Gerar_Oid();
   for (auto _ : state) {
     if (allocator.OID() == allocator.UltimoOID()) {
@@ -121,7 +121,7 @@ void BM_GerarOid_Reservation(benchmark::State& state) {
   set_delta(path, 1);
   Page page(path);
   // Use up whatever range the thread still holds, until the ranges are this file's single OIDs.
-  ManipulaOID& allocator = Apartment::current()->gOID();
+  ManipulaOID& allocator = Module::current()->oid();
   while (allocator.Delta() != 1 || allocator.OID() != allocator.UltimoOID()) page.base->Gerar_Oid();
   for (auto _ : state) benchmark::DoNotOptimize(page.base->Gerar_Oid());
 }

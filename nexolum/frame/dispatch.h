@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +97,9 @@ class ArgList {
   // the value differs from what the caller passed (a value of another type that converts to the
   // same value counts as unchanged and keeps its type).
   void write_back(size_t i, Variant value);
+  // By-reference write-back of a Variant parameter: stores `value` as it is (its type
+  // included) into argument `i` when the caller supplied it.
+  void assign(size_t i, Variant value);
 
  private:
   Args& args_;
@@ -104,14 +108,19 @@ class ArgList {
 
 // A by-reference argument of a call by name: the converted value for the typed member, written
 // back to the caller's argument when the scope ends, also when the call raises (a member that
-// changes its argument and then fails leaves the change visible).
+// changes its argument and then fails leaves the change visible). A Variant parameter hands
+// back exactly what the member left in it (ArgList::assign); a typed one by write_back.
 template <class T>
 class ByRef {
  public:
   ByRef(ArgList& args, size_t index, T value) : args_(args), index_(index), value_(std::move(value)) {}
   ~ByRef() {
     try {
-      args_.write_back(index_, Variant(value_));
+      if constexpr (std::is_same_v<T, Variant>) {
+        args_.assign(index_, value_);
+      } else {
+        args_.write_back(index_, Variant(value_));
+      }
     } catch (...) {
       // Nothing can be raised from here; the argument keeps the caller's value.
     }

@@ -4,11 +4,9 @@
 // the pool) when they go out of scope, a transaction not committed rolled back first.
 #include <limits>
 
-#include "nexolum/data/conn.h"
 #include "nexolum/data/db/command.h"
 #include "nexolum/data/db/recordset.h"
 #include "nexolum/data/db/transaction.h"
-#include "nexolum/frame/apartment.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/manipula_oid.h"
 
@@ -21,33 +19,14 @@ constexpr std::string_view kDeltaQuery = "Select Delta from controlaoid";
 
 // A new connection of the allocator's own on the thread's connection string. It waits for a
 // lock at most the thread's command time-out.
-db::ConnectionRef open_own_connection(const std::weak_ptr<Apartment>& apartment, int32_t mode) {
-  auto a = apartment.lock();
-  if (!a) raise_runtime(err::kObjectNotSet);
+db::ConnectionRef open_own_connection(OidSettings& settings, int32_t mode) {
   auto connection = std::make_shared<db::Connection>();
-  connection->ConnectionString(a->conn()->ODBC_STR());
-  connection->CommandTimeout(a->conn()->ODBC_COM_TIMEOUT());
+  connection->ConnectionString(settings.connection_string());
+  connection->CommandTimeout(settings.command_timeout());
   connection->Mode(mode);
   connection->CursorLocation(db::location::kServer);
   if (mode == db::mode::kReadWrite) connection->IsolationLevel(db::kReadCommitted);
   return connection;
-}
-
-// Where the engine has a single writer, a reservation while this thread's own connection holds
-// it (an open write transaction on the same database) would wait for a transaction that cannot
-// end while the reservation waits. It is refused at once instead.
-void refuse_wait_on_own_writer(const std::weak_ptr<Apartment>& apartment) {
-  auto a = apartment.lock();
-  if (!a) raise_runtime(err::kObjectNotSet);
-  const auto conn = a->conn();
-  for (const db::ConnectionRef& c : {conn->Conex(), conn->Conex2()}) {
-    if (!c || c->State() != db::state::kOpen || c->ConnectionString() != conn->ODBC_STR()) continue;
-    if (!c->session().excludes_other_writers()) continue;
-    throw ComError(err::kTimeout, std::string(source::kManipulaOID) + "ObtemFaixaOID",
-                   "A new OID range cannot be reserved while this thread's connection holds an open write "
-                   "transaction on the same database: the reservation would wait for that transaction, which "
-                   "cannot end while it waits. Commit or roll back first.");
-  }
 }
 
 }  // namespace
@@ -65,9 +44,8 @@ int32_t ManipulaOID::Gerar_Oid() {
 
 bool ManipulaOID::ObtemFaixaOID() {
   return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
-    refuse_wait_on_own_writer(apartment_);
     bool reserved = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kReadWrite);
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kReadWrite);
     connection->Open();
     db::TransactionGuard transaction(connection->transaction());
     {
@@ -96,7 +74,7 @@ bool ManipulaOID::ObtemFaixaOID() {
 bool ManipulaOID::ObtemDelta() {
   return guarded(source::kManipulaOID, "ObtemDelta", [&] {
     bool found = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kRead);
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kRead);
     connection->Open();
     db::RecordsetRef rs = connection->Execute(kDeltaQuery);
     if (rs && !rs->IsEOF()) {

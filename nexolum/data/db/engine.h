@@ -151,11 +151,6 @@ class Session : public Undoable {
   // parameters receive their values.
   virtual void call_procedure(std::string_view name, std::vector<ProcedureParameter>& params) = 0;
 
-  // True while this session holds what every other writer of the database waits for (the
-  // embedded engine's single writer, taken by an open write transaction): a write on another
-  // connection then cannot succeed before this one commits or rolls back.
-  virtual bool excludes_other_writers() const { return false; }
-
   // Pooling. When its connection closes, the pool calls release(): the session rolls back an open
   // transaction and drops what the caller left on it; false when it cannot serve another open,
   // and the pool closes it then. Before handing it out again the pool calls reuse(): the session

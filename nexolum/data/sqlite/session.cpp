@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <mutex>
 
 #include "nexolum/data/sql_lexer.h"
 #include "nexolum/data/sqlite/dialect.h"
@@ -100,6 +102,40 @@ bool file_identity(const std::string& path, dev_t& device, ino_t& inode) {
   return true;
 }
 
+// The open sessions of the process by database file, so that a session can tell whether the
+// thread calling it holds the file's single writer on another one.
+class OpenSessions {
+ public:
+  // Never destroyed: sessions still pooled when the process ends close after other statics.
+  static OpenSessions& instance() {
+    static OpenSessions* const sessions = new OpenSessions;
+    return *sessions;
+  }
+  void add(dev_t device, ino_t inode, const Session* s) {
+    std::lock_guard lock(mutex_);
+    by_file_[{device, inode}].push_back(s);
+  }
+  void remove(dev_t device, ino_t inode, const Session* s) {
+    std::lock_guard lock(mutex_);
+    auto it = by_file_.find({device, inode});
+    if (it == by_file_.end()) return;
+    std::erase(it->second, s);
+    if (it->second.empty()) by_file_.erase(it);
+  }
+  // True when `test` holds for one of the other sessions of the file.
+  template <class Test>
+  bool any_other(dev_t device, ino_t inode, const Session* self, Test&& test) {
+    std::lock_guard lock(mutex_);
+    auto it = by_file_.find({device, inode});
+    if (it == by_file_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](const Session* s) { return s != self && test(*s); });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<dev_t, ino_t>, std::vector<const Session*>> by_file_;
+};
+
 }  // namespace
 
 Session::Session(const db::SessionSettings& settings) : cache_(kStatementCacheSize) {
@@ -124,19 +160,22 @@ Session::Session(const db::SessionSettings& settings) : cache_(kStatementCacheSi
   sqlite3_extended_result_codes(db_.get(), 1);
   register_functions(db_.get());
   if (!file_identity(path_, device_, inode_)) device_ = inode_ = 0;  // a URI: not checked on reuse
+  user_ = std::this_thread::get_id();
   try {
     configure(settings);
     execute(db_.get(), synchronous);
     if (settings.mode == db::mode::kRead) execute(db_.get(), "PRAGMA query_only=1");
   } catch (const ComError& e) {
-    close();
+    db_.reset();
     throw ComError(err::kCannotConnect, e.source(), e.description());
   }
+  if (inode_ != 0) OpenSessions::instance().add(device_, inode_, this);
 }
 
 Session::~Session() { close(); }
 
 void Session::close() {
+  if (db_ && inode_ != 0) OpenSessions::instance().remove(device_, inode_, this);
   cache_.clear();
   schema_.clear();
   db_.reset();
@@ -144,6 +183,22 @@ void Session::close() {
 
 void Session::check_open() const {
   if (!db_) raise_runtime(err::kObjectClosed, kSource);
+  user_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+void Session::refuse_waiting_on_this_thread() const {
+  if (inode_ == 0) return;
+  const auto me = std::this_thread::get_id();
+  // Only sessions this thread uses are looked at: no other thread calls them meanwhile.
+  const bool held = OpenSessions::instance().any_other(device_, inode_, this, [&](const Session& s) {
+    return s.user_.load(std::memory_order_relaxed) == me && s.db_ &&
+           sqlite3_txn_state(s.db_.get(), "main") == SQLITE_TXN_WRITE;
+  });
+  if (!held) return;
+  throw ComError(err::kTimeout, std::string(kSource),
+                 "This thread holds an open write transaction on the same database on another connection; the "
+                 "database has a single writer, so this transaction would wait for that one for ever. Commit or "
+                 "roll back the other transaction first.");
 }
 
 void Session::configure(const db::SessionSettings& settings) {
@@ -331,6 +386,7 @@ db::ResultSet Session::read_table(const db::TableInfo& t) {
 
 void Session::begin() {
   check_open();
+  refuse_waiting_on_this_thread();
   write("BEGIN IMMEDIATE", {});
 }
 
@@ -342,10 +398,6 @@ void Session::commit() {
 void Session::rollback() {
   check_open();
   write("ROLLBACK", {});
-}
-
-bool Session::excludes_other_writers() const {
-  return db_ && sqlite3_txn_state(db_.get(), "main") == SQLITE_TXN_WRITE;
 }
 
 // ---- pooling ----

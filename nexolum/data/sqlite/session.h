@@ -16,8 +16,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "nexolum/data/db/engine.h"
 #include "nexolum/data/sqlite/handles.h"
@@ -47,17 +49,20 @@ class Session final : public db::Session {
                  const db::RowLocator& where) override;
   int64_t remove(const db::TableInfo& table, const db::RowLocator& where) override;
   // BEGIN IMMEDIATE: the transaction takes the single writer at once, waiting for it at most the
-  // command time-out.
+  // command time-out. When this thread holds the writer already on another session of the same
+  // file (an open write transaction), that wait could never end: raises -2147217871 at once.
   void begin() override;
   void commit() override;
   void rollback() override;
   void call_procedure(std::string_view name, std::vector<db::ProcedureParameter>& params) override;
-  bool excludes_other_writers() const override;
   bool release() override;
   bool reuse(const db::SessionSettings& settings) override;
 
  private:
+  // Raises 3704 when closed; notes the calling thread as the session's user.
   void check_open() const;
+  // Raises when another session of this thread holds the database's writer (see begin).
+  void refuse_waiting_on_this_thread() const;
   // Applies the time-out and the options of the connection string.
   void configure(const db::SessionSettings& settings);
   // The cached statement of `key`, prepared from `text` (the caller's, numbers turned into
@@ -94,6 +99,7 @@ class Session final : public db::Session {
   StatementCache cache_;
   SchemaInfo schema_;
   bool changed_session_ = false;
+  mutable std::atomic<std::thread::id> user_;  // the thread that called it last
 };
 
 }  // namespace nexolum::sqlite
