@@ -55,7 +55,8 @@ class ManipulaDataObject final : public ManipulaData {
       const DateParts p = date::to_parts(d);
       std::string parts = year_month_day_text(p.year, p.month, p.day);
       if (with_time) {
-        parts += " " + std::to_string(p.hour) + ":" + std::to_string(p.minute) + ":" + std::to_string(p.second);
+        parts.append(" ").append(std::to_string(p.hour)).append(":").append(std::to_string(p.minute));
+        parts.append(":").append(std::to_string(p.second));
       }
       d = read_date(parts);
     }
