@@ -39,9 +39,6 @@ constexpr std::string_view kPendingMembers[] = {
     // crm/sellers.cpp
     "Cadastrar_Vendedor", "Alterar_Grupo_Vendedor",
 
-    // crm/forms.cpp
-    "Aditivo_Escrever", "Aditivo_Escrever_Item", "Aditivo_Ver", "Alterar_Aditivo",
-
 };
 
 // One adapter per pending name (a call by name does not tell the adapter which name it came by).
