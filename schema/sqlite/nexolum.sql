@@ -53,6 +53,8 @@ CREATE TABLE item (
 );
 CREATE INDEX item_rescopo ON item (RESCOPO);
 CREATE INDEX item_nome ON item (NOME);
+-- The companies a seller owns (the visibility subqueries select items by their creator).
+CREATE INDEX item_criadopor ON item (CRIADOPOR);
 
 -- Recycle records: one row per recorded deletion, several per OID possible. No key of its own
 -- (the engine finds its rows by row id).
