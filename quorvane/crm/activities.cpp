@@ -16,6 +16,18 @@ namespace lock = nexolum::db::lock;
 constexpr int32_t kActivityClass = 16202;
 constexpr int16_t kDone = 0;  // the result of both operations (a 16-bit integer)
 
+// The columns both operations write in this order: the contact met, when, the notes and the
+// follow-up.
+void write_contact(WorkingSet& rs, int32_t rContato, const Variant& DATA, const std::string& Observacao,
+                   const Variant& PROXIMOCONTATO, const Variant& RPROXIMAATIVIDADE, const Variant& RPROXIMOVENDEDOR) {
+  rs->SetField("RCONTATO", rContato);
+  rs->SetField("DATA", DATA);
+  rs->SetField("OBSERVACAO", Variant(Observacao));
+  rs->SetField("PROXIMOCONTATO", PROXIMOCONTATO);
+  rs->SetField("RPROXIMAATIVIDADE", RPROXIMAATIVIDADE);
+  rs->SetField("RPROXIMOVENDEDOR", RPROXIMOVENDEDOR);
+}
+
 }  // namespace
 
 // No transaction: when the crm_atividade row fails, the item created first stays without it.
@@ -35,12 +47,7 @@ Variant CRMObject::Cadastrar_Atividade(int32_t RPESSOA, int32_t RNEGOCIOPOSSIVEL
     rs->SetField("RNEGOCIOPOSSIVEL", RNEGOCIOPOSSIVEL);
     rs->SetField("RATIVIDADE", RATIVIDADE);
     rs->SetField("RVENDEDOR", rVendedor);
-    rs->SetField("RCONTATO", rContato);
-    rs->SetField("DATA", DATA);
-    rs->SetField("OBSERVACAO", Variant(Observacao));
-    rs->SetField("PROXIMOCONTATO", PROXIMOCONTATO);
-    rs->SetField("RPROXIMAATIVIDADE", RPROXIMAATIVIDADE);
-    rs->SetField("RPROXIMOVENDEDOR", RPROXIMOVENDEDOR);
+    write_contact(rs, rContato, DATA, Observacao, PROXIMOCONTATO, RPROXIMAATIVIDADE, RPROXIMOVENDEDOR);
     rs->SetField("OID", oid);
     rs->Update();
     rs.close();
@@ -60,12 +67,7 @@ Variant CRMObject::Alterar_Atividade(int32_t RPESSOA, int32_t RNEGOCIOPOSSIVEL, 
     rs = NexConn()->RunSQL(query, cursor::kDynamic, lock::kOptimistic);
     rs->SetField("RPESSOA", RPESSOA);
     rs->SetField("RNEGOCIOPOSSIVEL", RNEGOCIOPOSSIVEL);
-    rs->SetField("RCONTATO", rContato);
-    rs->SetField("DATA", DATA);
-    rs->SetField("OBSERVACAO", Variant(Observacao));
-    rs->SetField("PROXIMOCONTATO", PROXIMOCONTATO);
-    rs->SetField("RPROXIMAATIVIDADE", RPROXIMAATIVIDADE);
-    rs->SetField("RPROXIMOVENDEDOR", RPROXIMOVENDEDOR);
+    write_contact(rs, rContato, DATA, Observacao, PROXIMOCONTATO, RPROXIMAATIVIDADE, RPROXIMOVENDEDOR);
     rs->SetField("RATIVIDADE", ATIVIDADE);
     rs->Update();
     rs.close();

@@ -1,26 +1,17 @@
 // The organisation subtree below an item: the sellers (vendedor_r) and branches (filial_r) whose
 // rescopo chain leads to it, collected into sValor.
 //
-// The subtree is read a level at a time: one query for the children of every item of a level
-// (in chunks of kLevelChunk items), instead of one query per item. The list is then put
-// together in the order the item-by-item walk gives: each child's subtree, children before
-// their parent, children in the order the database returns them, and the item itself last.
-// Each item is visited once; a child that was already visited means the rescopo links below the
-// item lead back into it (a cycle), and the walk ends with error 1001 before sValor is touched.
-#include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+// The subtree is read a level at a time (quorvane/frame/tree_levels.h) and then put together in
+// the order the item-by-item walk gives: each child's subtree, children before their parent,
+// children in the order the database returns them, and the item itself last. A cycle in the
+// rescopo links below the item ends the walk with error 1001 before sValor is touched.
 #include <vector>
 
 #include "quorvane/crm/crm_object.h"
-#include "quorvane/frame/oid_list.h"
+#include "quorvane/frame/tree_levels.h"
 
 namespace quorvane {
 namespace {
-
-constexpr size_t kLevelChunk = 500;
-
-using Children = std::unordered_map<int32_t, std::vector<int32_t>>;
 
 [[noreturn]] void raise_cycle(int32_t oid) {
   nexolum::RaiseError(nexolum::err::kBusinessRule, "Quorvane",
@@ -34,34 +25,15 @@ std::string children_query(const std::string& parents) {
          " OR EXISTS (SELECT 1 FROM filial_r f WHERE f.oid = item.oid))";
 }
 
-// The children of every item below `root`, level by level.
-Children read_children(nexolum::Conn& conn, int32_t root) {
-  Children children;
-  std::unordered_set<int32_t> seen{root};
-  std::vector<int32_t> level{root};
-  while (!level.empty()) {
-    std::vector<int32_t> next;
-    for (size_t from = 0; from < level.size(); from += kLevelChunk) {
-      std::string parents;
-      for (size_t i = from; i < std::min(level.size(), from + kLevelChunk); ++i) append_oid(parents, level[i]);
-      std::string query = children_query(parents);
-      WorkingSet rs;
-      rs = conn.RunSQL(query);
-      for (; !rs->IsEOF(); rs->MoveNext()) {
-        const int32_t child = nexolum::to_long(rs->Field("oid"));
-        if (!seen.insert(child).second) raise_cycle(child);
-        children[nexolum::to_long(rs->Field("rescopo"))].push_back(child);
-        next.push_back(child);
-      }
-    }
-    level = std::move(next);
-  }
-  return children;
-}
-
 // The items below `root`, children before their parent (`root` itself not included).
 std::vector<int32_t> subtree_below(nexolum::Conn& conn, int32_t root) {
-  const Children children = read_children(conn, root);
+  const TreeChildren children = read_tree_levels(
+      root,
+      [&](const std::string& parents) {
+        std::string query = children_query(parents);
+        return conn.RunSQL(query);
+      },
+      raise_cycle);
   auto children_of = [&](int32_t oid) -> const std::vector<int32_t>* {
     const auto it = children.find(oid);
     return it == children.end() ? nullptr : &it->second;
