@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "nexolum/main/module.h"
 #include "nexolum/main/cmain.h"
+#include "nexolum/main/module.h"
 #include "nexolum/store/manipula_oid.h"
 #include "nexolum/store/schema.h"
 #include "bench_support.h"

@@ -56,8 +56,10 @@ RunDriver::RunDriver()
 }
 
 RunDriver::~RunDriver() {
-  // Objects end before their threads: each named object is released on the thread that runs
-  // the driver's last step, then the worker threads finish with their per-thread objects.
+  // The script's end ends its request. Objects end before their threads: each named object is
+  // released on the thread that runs the driver's last step, then the worker threads finish
+  // with their per-thread objects.
+  end_pages();
   on_current_thread([this] { names_.clear(); });
   threads_.clear();
 }
@@ -131,6 +133,8 @@ void RunDriver::on_current_thread(const std::function<void()>& body) {
 }
 
 ObjectRef RunDriver::named(const std::string& name) const {
+  // Always the current request's scripting context (nothing outside a request).
+  if (name == "ScriptingContext") return request_;
   auto it = names_.find(name);
   if (it == names_.end()) throw ScriptError("no object is named '" + name + "'");
   return it->second;
@@ -175,12 +179,54 @@ Json RunDriver::on_new(const Json& s) {
   const std::string progid = text_field(s, "new");
   ObjectRef created;
   try {
-    on_current_thread([&] { created = nexolum::CreateObject(progid); });
+    on_current_thread([&] {
+      created = nexolum::CreateObject(progid);
+      start_page(created);
+    });
   } catch (const ComError& e) {
     return error_of(e);
   }
   if (s.contains("as")) names_[text_field(s, "as")] = created;
   return Json{{"ok", true}};
+}
+
+void RunDriver::start_page(ObjectRef& created) {
+  auto page = std::dynamic_pointer_cast<nexolum::host::PageEvents>(created);
+  if (!page || !request_) return;
+  try {
+    page->OnStartPage(request_);
+  } catch (...) {
+    page.reset();
+    created.reset();
+    throw;
+  }
+  started_pages_.push_back({page, thread_});
+}
+
+void RunDriver::end_pages() {
+  const auto pages = std::move(started_pages_);
+  started_pages_.clear();
+  for (const auto& started : pages) {
+    on_thread_named(started.thread, [&] {
+      auto page = started.object.lock();
+      if (!page) return;
+      try {
+        page->OnEndPage();
+      } catch (...) {
+        // The page has ended: nothing is left to report a failure of its end call to.
+      }
+    });
+  }
+}
+
+void RunDriver::on_thread_named(const std::string& thread, const std::function<void()>& body) {
+  struct Restore {
+    std::string& current;
+    std::string saved;
+    ~Restore() { current = std::move(saved); }
+  } restore{thread_, thread_};
+  thread_ = thread;
+  on_current_thread(body);
 }
 
 Json RunDriver::on_member(const Json& s, CallKind kind) {
@@ -288,12 +334,12 @@ Json RunDriver::on_sql(const Json& s) {
 
 Json RunDriver::on_request(const Json& s) {
   const std::string what = text_field(s, "request");
+  if (what != "new" && what != "none") throw ScriptError("\"request\" is \"new\" or \"none\"");
+  end_pages();
   if (what == "new") {
     new_request();
-  } else if (what == "none") {
-    request_.reset();
   } else {
-    throw ScriptError("\"request\" is \"new\" or \"none\"");
+    request_.reset();
   }
   return Json{{"ok", true}};
 }

@@ -1,5 +1,6 @@
 #include "nexolum/frame/date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -263,6 +264,28 @@ std::string to_iso(Date d) {
   out.push_back(' ');
   append_time(out, p);
   return out;
+}
+
+int weekday(Date d) {
+  // Day 0 (30 December 1899) was a Saturday.
+  const auto day = static_cast<int64_t>(std::trunc(d.serial));
+  return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+std::optional<Date> add_months(Date d, int months) {
+  DateParts p = to_parts(d);
+  const int64_t index = static_cast<int64_t>(p.year) * 12 + (p.month - 1) + months;
+  if (index < static_cast<int64_t>(kMinYear) * 12 || index > static_cast<int64_t>(kMaxYear) * 12 + 11) return std::nullopt;
+  p.year = static_cast<int>(index / 12);
+  p.month = static_cast<int>(index % 12) + 1;
+  p.day = std::min(p.day, days_in_month(p.year, p.month));
+  return from_parts(p);
+}
+
+std::string_view month_name(int month) {
+  static constexpr std::string_view kNames[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                                "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  return month >= 1 && month <= 12 ? kNames[month - 1] : std::string_view{};
 }
 
 }  // namespace nexolum::date

@@ -55,6 +55,8 @@ const BaseRef& Module::base() {
 
 const ManipulaDataRef& Module::data() { return data_.get(make_manipula_data); }
 const CalendarioRef& Module::calendar() { return calendar_.get(make_calendario); }
-const MenusRef& Module::menu() { return menu_.get(make_menus); }
+const MenusRef& Module::menu() {
+  return menu_.get([this] { return make_menus({conn(), host_, mensagem_}); });
+}
 
 }  // namespace nexolum

@@ -24,6 +24,19 @@ nexolum::db::RecordsetRef recordset_value(ArgList& a) {
   nexolum::raise_runtime(nexolum::err::kTypeMismatch, "Quorvane");
 }
 
+using RecordsetGet = nexolum::db::RecordsetRef (CRM::*)();
+using RecordsetSet = void (CRM::*)(nexolum::db::RecordsetRef);
+
+// A record-set member: read, and assigned by reference.
+template <RecordsetGet get, RecordsetSet set>
+void add_recordset_member(CRMTable& t, std::string_view name) {
+  t.get(name, [](CRM& c, ArgList&) { return object_or_nothing((c.*get)()); });
+  t.set(name, [](CRM& c, ArgList& a) {
+    (c.*set)(recordset_value(a));
+    return Variant();
+  });
+}
+
 }  // namespace
 
 CRMObject::CRMObject() : module_(Module::current()) {
@@ -60,26 +73,10 @@ PessoaJuridicaRef CRMObject::cPessoaJuridica() { return module_->pessoa_juridica
 VendedorRef CRMObject::cVendedor() { return module_->vendedor(); }
 
 void register_frame_members(CRMTable& t) {
-  t.get("rs", [](CRM& c, ArgList&) { return object_or_nothing(c.rs()); });
-  t.set("rs", [](CRM& c, ArgList& a) {
-    c.rs(recordset_value(a));
-    return Variant();
-  });
-  t.get("rs2", [](CRM& c, ArgList&) { return object_or_nothing(c.rs2()); });
-  t.set("rs2", [](CRM& c, ArgList& a) {
-    c.rs2(recordset_value(a));
-    return Variant();
-  });
-  t.get("rs3", [](CRM& c, ArgList&) { return object_or_nothing(c.rs3()); });
-  t.set("rs3", [](CRM& c, ArgList& a) {
-    c.rs3(recordset_value(a));
-    return Variant();
-  });
-  t.get("rs6", [](CRM& c, ArgList&) { return object_or_nothing(c.rs6()); });
-  t.set("rs6", [](CRM& c, ArgList& a) {
-    c.rs6(recordset_value(a));
-    return Variant();
-  });
+  add_recordset_member<&CRM::rs, &CRM::rs>(t, "rs");
+  add_recordset_member<&CRM::rs2, &CRM::rs2>(t, "rs2");
+  add_recordset_member<&CRM::rs3, &CRM::rs3>(t, "rs3");
+  add_recordset_member<&CRM::rs6, &CRM::rs6>(t, "rs6");
   t.get("sValor", [](CRM& c, ArgList&) { return c.sValor(); });
   // A let stores the value (an object's default value, as a field's Value); a set stores the
   // object reference itself.

@@ -27,9 +27,11 @@ void mark_decimal_point(std::string& number) {
 }  // namespace
 
 Variant CRMObject::FormataNumero(Variant& valor) {
+  // An object given (a field, a form value) is read through its default value.
+  const Variant given = nexolum::resolve_default(valor);
   std::string number = "0";
-  if (!valor.is_null() && nexolum::is_numeric(valor)) {
-    number = nexolum::to_text(valor);
+  if (!given.is_null() && nexolum::is_numeric(given)) {
+    number = nexolum::to_text(given);
     mark_decimal_point(number);
   }
   valor = nexolum::text::replace_all(number, ".", "");
@@ -37,8 +39,9 @@ Variant CRMObject::FormataNumero(Variant& valor) {
 }
 
 Variant CRMObject::FormataOid(const Variant& valor) {
-  if (valor.is_null()) return Variant::null();
-  return nexolum::to_long(valor);
+  const Variant given = nexolum::resolve_default(valor);
+  if (given.is_null()) return Variant::null();
+  return nexolum::to_long(given);
 }
 
 std::string CRMObject::converte(std::string& valor1) {
