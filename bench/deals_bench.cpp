@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "nexolum/frame/factory.h"
-#include "nexolum/host/inprocess.h"
+#include "crm_page.h"
 #include "nexolum/store/schema.h"
-#include "quorvane/crm/crm.h"
 
 namespace {
 
 using namespace nexolum;
+using bench::CrmPage;
 using bench::RawDb;
 using bench::step_done;
 
@@ -121,22 +120,6 @@ const std::string& deals_database() {
   }();
   return path;
 }
-
-// A page request whose application points at `path`, and a CRM on it with the connection open.
-struct CrmPage {
-  explicit CrmPage(const std::string& path) : request(host::make_request()), scope(request) {
-    auto& app = *request->application();
-    app.SetValue("dataconn_ConnectionString", "Provider=SQLite;Data Source=" + path);
-    app.SetValue("dataconn_ConnectionTimeout", 30);
-    app.SetValue("dataconn_CommandTimeout", 30);
-    crm = std::dynamic_pointer_cast<quorvane::CRM>(CreateObject("Quorvane.CRM"));
-    crm->NexConn()->CloseConn();
-    crm->NexConn()->OpenConn();
-  }
-  std::shared_ptr<host::InProcessRequestContext> request;
-  host::ContextScope scope;
-  quorvane::CRMRef crm;
-};
 
 // ---- The deal list ----
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "deals_fixture.h"
+#include "../crm/crm_fixture.h"
 #include "raw_db.h"
 #include "quorvane/frame/oid_list.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "deals_fixture.h"
+#include "../crm/crm_fixture.h"
 #include "raw_db.h"
 
 namespace quorvane {
