@@ -101,15 +101,17 @@ std::string CRMObject::Negocio_Status(int32_t oidNegocio) {
   });
 }
 
-// From the values of a deal-list row, without reading the database.
+// From the values of a deal-list row (or its fields), without reading the database.
 Variant CRMObject::Fechamento_Previsto(const Variant& DATAFECHAMENTO, const Variant& DATAPROVAVEL,
                                        const Variant& RMOTIVO) {
   return operation("Fechamento_Previsto", [&] {
-    if (DATAFECHAMENTO.is_null()) {
-      if (DATAPROVAVEL.is_null()) return Variant(kSemData);
-      return Variant(NexData()->PrepData(nexolum::to_date(DATAPROVAVEL), nexolum::kFalse, nexolum::kFalse));
+    // Pages pass the fields of their deal list: their values are what counts.
+    const Variant provavel = nexolum::resolve_default(DATAPROVAVEL);
+    if (nexolum::resolve_default(DATAFECHAMENTO).is_null()) {
+      if (provavel.is_null()) return Variant(kSemData);
+      return Variant(NexData()->PrepData(nexolum::to_date(provavel), nexolum::kFalse, nexolum::kFalse));
     }
-    return Variant(RMOTIVO.is_null() ? kFechado : kPerdido);
+    return Variant(nexolum::resolve_default(RMOTIVO).is_null() ? kFechado : kPerdido);
   });
 }
 

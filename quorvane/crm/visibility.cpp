@@ -75,14 +75,15 @@ std::string CRMObject::String_Negocio_Vendedor(int32_t OidVendedor, const Varian
   return operation("String_Negocio_Vendedor", [&] {
     const std::string sellers = seller_list(*this, OidVendedor, tipoBusca);
     std::string text = "select oid from crm_pos_negocio where rvendedor in (" + sellers + ") ";
-    if (OIDEMPRESA.is_null()) {
+    const Variant company = nexolum::resolve_default(OIDEMPRESA);
+    if (company.is_null()) {
       // The companies are those of String_Empresa_Vendedor(OidVendedor, true), whose list is
       // always taken with tipoBusca 3 (and then left in sValor).
       const bool same_list = OidVendedor == 0 || tipoBusca == kTipoBusca;
       const std::string companies_sellers = same_list ? sellers : seller_list(*this, OidVendedor, kTipoBusca);
       text += " and RPESSOA in (" + company_subquery(companies_sellers, true) + ") ";
     } else {
-      text += " and RPESSOA=" + company_number(OIDEMPRESA) + " ";
+      text += " and RPESSOA=" + company_number(company) + " ";
     }
     return text + " and (" + outcome_filter(ABERTO, FECHADO, Perdido) + ")";
   });
