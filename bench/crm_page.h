@@ -1,5 +1,5 @@
-// A CRM page for the benchmarks: a request of the in-process host whose application points at a
-// database file, and Quorvane.CRM created in it with the thread's connection open on that file.
+// A page of the CRM benchmarks: a request of the in-process host whose application points at a
+// database file, and a Quorvane.CRM created in it with the thread's connection open on that file.
 #pragma once
 
 #include <memory>
