@@ -4,8 +4,8 @@
 //
 // When you build an area's members, delete their names here (the area's lines, from its
 // comment to its last name; leave the blank line around it, so that areas built at the same
-// time merge cleanly). See crm/README.md. When the last name goes, remove this file and
-// register_pending_members.
+// time merge cleanly). See crm/README.md.
+#include <array>
 #include <utility>
 
 #include "quorvane/crm/crm_object.h"
@@ -14,22 +14,8 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kPendingMembers[] = {
-
-    // crm/deals.cpp
-    "Cadastrar_Negocio", "Alterar_Negocio", "Alterar_Vendedor_Negocio", "Alterar_Vendedor_Prospect",
-
-    // crm/outcome.cpp
-    "Fechar_Negocio", "Perder_Negocio", "Estornar_Negocio", "Negocio_Status", "Fechamento_Previsto",
-    "Diadecorrido",
-
-    // crm/activities.cpp
-    "Cadastrar_Atividade", "Alterar_Atividade",
-
-    // crm/visibility.cpp
-    "String_Negocio_Vendedor", "String_Empresa_Vendedor", "String_filho", "OidEmpresaCorrente",
-
-};
+// Every member is built; the list stays, empty, for members added to the class later.
+constexpr std::array<std::string_view, 0> kPendingMembers{};
 
 // One adapter per pending name (a call by name does not tell the adapter which name it came by).
 template <size_t I>
@@ -44,7 +30,7 @@ void add_pending(CRMTable& t, std::index_sequence<I...>) {
 
 }  // namespace
 
-void register_pending_members(CRMTable& t) { add_pending(t, std::make_index_sequence<std::size(kPendingMembers)>{}); }
+void register_pending_members(CRMTable& t) { add_pending(t, std::make_index_sequence<kPendingMembers.size()>{}); }
 
 std::span<const std::string_view> pending_members() { return kPendingMembers; }
 
