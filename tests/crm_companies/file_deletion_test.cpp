@@ -70,15 +70,7 @@ struct Deletion {
   bool allowed;
 };
 
-class FileDeletion : public ::testing::TestWithParam<Deletion> {
- protected:
-  void SetUp() override {
-    const auto pending = pending_members();
-    if (std::find(pending.begin(), pending.end(), "String_filho") != pending.end()) {
-      GTEST_SKIP() << "the organisation subtree (String_filho) is not built on this branch yet";
-    }
-  }
-};
+class FileDeletion : public ::testing::TestWithParam<Deletion> {};
 
 TEST_P(FileDeletion, FollowsTheOrganisationTree) {
   const Deletion& c = GetParam();
