@@ -111,11 +111,11 @@ class PessoaJuridicaObject final : public PessoaJuridica {
       TreeWriter out(*services_.host, CheckBox);
       out.write(kTreeStart);
       const std::string connection_string = services_.conn->ODBC_STR();
-      const std::vector<TreeNode> first_level = read_nodes(connection_string, first_level_query(optional_text(RSuper)));
+      const std::vector<TreeRow> first_level = read_nodes(connection_string, first_level_query(optional_text(RSuper)));
       const Selection selection(optional_text(CollClassifSelec));
       Walk walk{out, connection_string, selection, {}};
       int16_t counter = 0;
-      for (const TreeNode& category : first_level) counter = Arv_Classif(walk, category, counter, 0, Tamanho);
+      for (const TreeRow& category : first_level) counter = Arv_Classif(walk, to_node(category), counter, 0, Tamanho);
       out.last_number(counter);
       out.font_end();
     });
@@ -135,7 +135,7 @@ class PessoaJuridicaObject final : public PessoaJuridica {
       out.ensure_host_objects();
       const int16_t n = add16(counter, 1);
       const std::string_view tick = walk.selection.ticks(category.oid) ? kTick : std::string_view();
-      const std::vector<TreeNode> subcategories = read_nodes(walk.connection_string, subcategories_query(category.oid));
+      const std::vector<TreeRow> subcategories = read_nodes(walk.connection_string, subcategories_query(category.oid));
       const std::string box = "<input type=\"checkbox\" " + out.input_fields(category.oid, n) + " " + std::string(tick);
       counter = n;
       if (!subcategories.empty()) {
@@ -145,14 +145,14 @@ class PessoaJuridicaObject final : public PessoaJuridica {
         out.write(box + ">" + nexolum::markup::html_text(category.nome) + "</b><br>");
         out.block_start(n);
         const int16_t inner = add16(width, 20);
-        for (const TreeNode& sub : subcategories) counter = Arv_Classif(walk, sub, counter, n, inner);
+        for (const TreeRow& sub : subcategories) counter = Arv_Classif(walk, to_node(sub), counter, n, inner);
         out.write(kBlockEnd);
       } else {
         out.spacer(add16(width, 9));
         out.write(box + "> ");
         out.caption(category.nome);
       }
-      if (!tick.empty() && parent != recorded_parent_) {
+      if (!tick.empty() && parent != 0 && parent != recorded_parent_) {
         recorded_parent_ = parent;
         out.write("<script language=\"javascript\">\r\nExpandir_Selecionado(document.all.item(\"" + out.script_id(n) +
                   "\"));\r\n</script>");

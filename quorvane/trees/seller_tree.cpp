@@ -54,13 +54,13 @@ class VendedorObject final : public Vendedor {
       TreeWriter out(*services_.host, CheckBox);
       out.ensure_host_objects();
       const std::string connection_string = services_.conn->ODBC_STR();
-      const std::vector<TreeNode> children = read_nodes(connection_string, children_query(OidPF));
+      const std::vector<TreeRow> children = read_nodes(connection_string, children_query(OidPF));
       out.write("<br>\r\n<input type=\"radio\" checked " + out.input_fields(OidPF, 0) +
                 ">\r\n<font size=1 color=#000000><b>" + html_text(NomePF) + "</b><br>\r\n");
       Walk walk{out, connection_string, {}};
       const TreePath::Step root = walk.path.enter(OidPF, [&] { return cycle_message(OidPF, NomePF); });
       int16_t counter = 0;
-      for (const TreeNode& child : children) counter = Arv_Vendedor(walk, child, counter, Tamanho);
+      for (const TreeRow& child : children) counter = Arv_Vendedor(walk, to_node(child), counter, Tamanho);
       out.font_end();
       out.last_number(counter);
     });
@@ -75,7 +75,7 @@ class VendedorObject final : public Vendedor {
       TreeWriter& out = walk.out;
       out.ensure_host_objects();
       const int16_t n = add16(counter, 1);
-      const std::vector<TreeNode> children = read_nodes(walk.connection_string, children_query(node.oid));
+      const std::vector<TreeRow> children = read_nodes(walk.connection_string, children_query(node.oid));
       counter = n;
       if (!children.empty()) {
         out.spacer(width);
@@ -83,7 +83,7 @@ class VendedorObject final : public Vendedor {
         out.write("<b><input type=\"radio\" " + out.input_fields(node.oid, n) + ">" + html_text(node.nome) + "</b><br>");
         out.block_start(n);
         const int16_t inner = add16(width, 20);
-        for (const TreeNode& child : children) counter = Arv_Vendedor(walk, child, counter, inner);
+        for (const TreeRow& child : children) counter = Arv_Vendedor(walk, to_node(child), counter, inner);
         out.write(kBlockEnd);
       } else {
         out.spacer(add16(width, 9));

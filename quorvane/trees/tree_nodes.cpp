@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-std::vector<TreeNode> read_nodes(const std::string& connection_string, const std::string& query) {
+std::vector<TreeRow> read_nodes(const std::string& connection_string, const std::string& query) {
   namespace db = nexolum::db;
   // Closed by its destructor when the open or the query fails.
   auto connection = std::make_shared<db::Connection>();
@@ -14,17 +14,19 @@ std::vector<TreeNode> read_nodes(const std::string& connection_string, const std
   connection->CursorLocation(db::location::kClient);
   connection->Mode(db::mode::kRead);
   connection->Open();
-  std::vector<TreeNode> nodes;
+  std::vector<TreeRow> nodes;
   {
     auto rs = std::make_shared<db::Recordset>();
     rs->Open(query, connection, db::cursor::kForwardOnly, db::lock::kReadOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
-      nodes.push_back({nexolum::to_long(rs->Field("oid")), nexolum::to_text(rs->Field("nome"))});
+      nodes.push_back({rs->Field("oid"), rs->Field("nome")});
     }
     rs->Close();
   }
   connection->Close();
   return nodes;
 }
+
+TreeNode to_node(const TreeRow& row) { return {nexolum::to_long(row.oid), nexolum::to_text(row.nome)}; }
 
 }  // namespace quorvane

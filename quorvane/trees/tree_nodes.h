@@ -10,19 +10,31 @@
 #include <vector>
 
 #include "nexolum/frame/error.h"
+#include "nexolum/frame/variant.h"
 
 namespace quorvane {
 
+// A node as it is written: its OID and its name.
 struct TreeNode {
   int32_t oid = 0;
   std::string nome;
 };
 
+// A node as the database gave it: oid and nome as read, Null included.
+struct TreeRow {
+  nexolum::Variant oid;
+  nexolum::Variant nome;
+};
+
 // The rows of `query` (columns oid and nome), in the order the database returns them, read on a
 // new connection to `connection_string` (client-side cursor, read-only mode) that is closed
 // before this returns, also when the open or the query fails. Raises the database interface's
-// errors, 94 for a null oid or nome.
-std::vector<TreeNode> read_nodes(const std::string& connection_string, const std::string& query);
+// errors.
+std::vector<TreeRow> read_nodes(const std::string& connection_string, const std::string& query);
+
+// The node of `row`, converted when the node is about to be written, after what stands before it
+// in the tree: a null oid or nome raises 94 there, so the tree is cut off at that node.
+TreeNode to_node(const TreeRow& row);
 
 // The OIDs of the nodes from the root to the one being written.
 class TreePath {
