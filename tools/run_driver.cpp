@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "nexolum/data/db/connection.h"
 #include "nexolum/data/db/recordset.h"
@@ -41,6 +42,31 @@ Json args_json(const nexolum::Args& args) {
   return a;
 }
 
+// Steps nest values at most this deep; deeper JSON is refused before it is read, so that
+// reading and answering it cannot exhaust the stack.
+constexpr int kMaxNesting = 100;
+
+// True when `line` opens more than `limit` arrays or objects inside one another (brackets inside
+// strings do not count).
+bool nests_deeper_than(const std::string& line, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::string text_field(const Json& step, const char* key) {
   auto it = step.find(key);
   if (it == step.end() || !it->is_string()) throw ScriptError(std::string("the step needs \"") + key + "\" as text");
@@ -49,9 +75,10 @@ std::string text_field(const Json& step, const char* key) {
 
 }  // namespace
 
-RunDriver::RunDriver()
+RunDriver::RunDriver(ThreadStarter new_thread)
     : application_(std::make_shared<nexolum::host::InProcessApplication>()),
-      session_(std::make_shared<nexolum::host::InProcessSession>()) {
+      session_(std::make_shared<nexolum::host::InProcessSession>()),
+      new_thread_(new_thread ? std::move(new_thread) : [] { return std::make_unique<WorkerThread>(); }) {
   new_request();
 }
 
@@ -82,6 +109,9 @@ void RunDriver::play(std::istream& in, std::ostream& out) {
 
 Json RunDriver::step(const std::string& line) {
   try {
+    if (nests_deeper_than(line, kMaxNesting)) {
+      throw ScriptError("the step nests values more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
     Json parsed = Json::parse(line);
     if (!parsed.is_object()) throw ScriptError("a step is a JSON object");
     return dispatch(parsed);
@@ -301,7 +331,16 @@ Json RunDriver::on_release(const Json& s) {
 
 Json RunDriver::on_thread(const Json& s) {
   const std::string name = text_field(s, "thread");
-  if (name != "main" && !threads_.count(name)) threads_[name] = std::make_unique<WorkerThread>();
+  if (name != "main" && !threads_.count(name)) {
+    // The system may refuse another thread (a limit on threads or memory): the step fails, the
+    // steps go on on the current thread.
+    try {
+      threads_[name] = new_thread_();
+    } catch (const std::system_error& e) {
+      threads_.erase(name);
+      throw ScriptError("cannot start the thread '" + name + "': " + e.what());
+    }
+  }
   thread_ = name;
   return Json{{"ok", true}};
 }

@@ -4,6 +4,7 @@
 // request (or none), named objects, and named worker threads.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -19,7 +20,11 @@ namespace quorvane::cli {
 
 class RunDriver {
  public:
-  RunDriver();
+  // Starts the worker thread of a {"thread"} step; raises std::system_error when the system
+  // refuses one.
+  using ThreadStarter = std::function<std::unique_ptr<WorkerThread>()>;
+
+  explicit RunDriver(ThreadStarter new_thread = {});
   ~RunDriver();
 
   // Plays every line of `in`, writing one reply line per step to `out`. Blank lines and lines
@@ -70,6 +75,7 @@ class RunDriver {
   std::vector<StartedPage> started_pages_;  // of the current request, in creation order
   std::map<std::string, std::unique_ptr<WorkerThread>> threads_;
   std::string thread_ = "main";
+  ThreadStarter new_thread_;
 };
 
 }  // namespace quorvane::cli

@@ -195,7 +195,40 @@ std::optional<Date> parse(std::string_view text) {
   return from_parts(p);
 }
 
+namespace {
+
+// The form dates are stored in, "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd", read without splitting:
+// the database gives it for every date column of every row read.
+std::optional<DateParts> stored_form(std::string_view t) {
+  if (t.size() != 19 && t.size() != 10) return std::nullopt;
+  static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+  int value[6] = {0, 0, 0, 0, 0, 0};
+  int field = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (kShape[i] == 'd') {
+      if (c < '0' || c > '9') return std::nullopt;
+      value[field] = value[field] * 10 + (c - '0');
+    } else if (c == kShape[i] || (i == 10 && c == 'T')) {
+      ++field;
+    } else {
+      return std::nullopt;
+    }
+  }
+  DateParts p;
+  p.year = value[0];
+  p.month = value[1];
+  p.day = value[2];
+  p.hour = value[3];
+  p.minute = value[4];
+  p.second = value[5];
+  return p;
+}
+
+}  // namespace
+
 std::optional<Date> parse_iso(std::string_view text) {
+  if (auto stored = stored_form(text)) return from_parts(*stored);
   DateParts p;
   const size_t blank = text.find_first_of(" T");
   const std::string_view first = text.substr(0, blank);

@@ -14,6 +14,13 @@ namespace nexolum::markup {
 // other markup ("<img src=\"a.gif\">") stay as they are.
 std::string script_string(std::string_view text);
 
+// As script_string, for a string in double quotes: the double quote as \" as well.
+std::string double_quoted_script_string(std::string_view text);
+
+// For text content and for attribute values in double or single quotes: '&', '<', '>', '"' and
+// '\'' as character references, so that the text can neither end the value nor open a tag.
+std::string html_text(std::string_view text);
+
 // For an attribute value written without quotes: '&', '<', '>', '"', '\'', '`' and the blanks
 // (space, tab, CR, LF, form feed) as character references, so that the value cannot end early
 // or close the tag.

@@ -139,7 +139,9 @@ std::string MenusObject::Alterar_Opcao(int32_t IDOpcao, const std::string& Nome,
       rs->Update();
       rs.close();
     }
-    if (moves && !old.parent.is_null() && !old.order.is_null()) {
+    // Only a place among 1..n leaves a gap: an order of 0 or less (kept from a refused
+    // creation) held none, and closing "after" it would renumber every old sibling.
+    if (moves && !old.parent.is_null() && !old.order.is_null() && to_long(old.order) > 0) {
       run(close_gap_sql(IDOpcao, to_long(old.order), number_or_nothing(old.parent)));
     }
     return store_result(Ordena_Opcoes(IDOpcao, ordem, false));

@@ -10,8 +10,7 @@
 // Operations that touch the database need the thread's Conn open (NexConn.OpenConn); none opens
 // or closes it, except Finalizar_Sessao_Uso. Failures are raised with "Quorvane.CRM." followed
 // by the operation's name as source and the caught number and description; business rules
-// raise 1001 with their message. A member whose operation is not built yet raises
-// quorvane::kNotAvailable (see crm/README.md).
+// raise 1001 with their message.
 #pragma once
 
 #include <cstdint>
@@ -192,7 +191,8 @@ class CRM : public nexolum::Dispatch {
   // 49. `valor1` formatted as "##,##0.00" ("1.234,50"), stored back and returned; a text that is
   // not a number is returned unchanged. No handler.
   virtual std::string converte(std::string& valor1) = 0;
-  // 50. Today as "dd/mm/yyyy", with " hh:mm:ss" when DATAEHORA is true.
+  // 50. Today as "dd/mm/yyyy", with " hh:mm:ss" when DATAEHORA is true. Called by name it
+  // behaves as ManipulaData.DataAgora: only True (-1) adds the time, 1 gives the date alone.
   virtual std::string DataAgora(bool DATAEHORA = crm_default::kDataEHora) = 0;
   // 51-52. Elapsed days of a deal; reopening a deal.
   virtual std::string Diadecorrido(const Variant& oidNegocio) = 0;

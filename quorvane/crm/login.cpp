@@ -74,6 +74,9 @@ int16_t count_rows(WorkingSet& rs) {
 bool CRMObject::Logar(const std::string& USR, const std::string& PWD, Variant& InfoUsr, const std::string& Estacao,
                       bool Abrir_Sessao_Uso, const std::string& senhaVendedor) {
   return operation("Logar", [&] {
+    // rs is this operation's from here on: the slot lets go of what it held (a page that still
+    // holds that record set keeps reading it), so that any failure leaves rs empty.
+    rs_.reset();
     InfoUsr = nexolum::Array(info::kSize);
     nexolum::Array& row = InfoUsr.array_mut();
     const std::string user = nexolum::text::upper(USR);

@@ -67,8 +67,10 @@ void register_values_members(CRMTable& t) {
     ByRef<std::string> valor1(a, 0, a.text(0));
     return Variant(c.converte(*valor1));
   });
+  // As ManipulaData.DataAgora: only true itself (-1) asks for the time; any other number, 1
+  // included, gives the date alone.
   t.method("DataAgora", [](CRM& c, ArgList& a) {
-    return Variant(c.DataAgora(a.boolean_or(0, crm_default::kDataEHora)));
+    return Variant(c.DataAgora(a.integer_or(0, nexolum::kTrue) == nexolum::kTrue));
   });
   t.method("PrepararVariavel", [](CRM& c, ArgList& a) { return c.PrepararVariavel(a.required(0)); });
 }

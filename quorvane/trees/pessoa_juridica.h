@@ -15,9 +15,15 @@ namespace quorvane {
 // Members in interface order.
 class PessoaJuridica : public nexolum::Dispatch {
  public:
-  // Writes the tree: CheckBox names every box, Tamanho indents the first level (pixels),
-  // CollClassifSelec lists the ticked categories, RSuper (Missing when omitted) the parents
-  // that replace the root. Not built yet: raises the not-available error.
+  // Writes the tree into the current response: CheckBox names every box, Tamanho indents the
+  // first level (pixels), CollClassifSelec lists the ticked categories (comma-separated OIDs),
+  // RSuper (Missing or empty: the root 46) the parents whose subcategories above 100000 make
+  // the first level. Needs a request (Response, Application with "Link_local") and the
+  // thread's Conn configured (ODBC_STR); opens read-only connections of its own, one per
+  // category. Raises, with this member's source and what was written left in the response: a
+  // selection element that is not a number (13, at the first category compared with it), an
+  // RSuper that is not a list of integers (13), Link_local never set (1001), more than 32767
+  // nodes or a width beyond 16 bits (6), a category below itself (1001), the database's errors.
   virtual void Montar_Arv_Classif(const std::string& CheckBox, int16_t Tamanho,
                                   const nexolum::Variant& CollClassifSelec, const nexolum::Variant& RSuper) = 0;
 

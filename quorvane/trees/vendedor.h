@@ -14,9 +14,13 @@ namespace quorvane {
 // Members in interface order.
 class Vendedor : public nexolum::Dispatch {
  public:
-  // Writes the tree below the person OidPF (captioned NomePF): CheckBox names every radio
-  // button, Tamanho indents the first level (pixels). Not built yet: raises the not-available
-  // error.
+  // Writes the tree below the person OidPF (captioned NomePF) into the current response:
+  // CheckBox names every radio button, Tamanho indents the first level (pixels). Needs a
+  // request (Response, Application with "Link_local" once a node is written) and the thread's
+  // Conn configured (ODBC_STR); opens read-only connections of its own, one per node. Raises,
+  // with this member's source and what was written left in the response: Link_local never set
+  // (1001), more than 32767 nodes or a width beyond 16 bits (6), a node below itself (1001),
+  // the database's errors.
   virtual void Montar_Arv_Vendedor(const std::string& CheckBox, int32_t OidPF, const std::string& NomePF,
                                    int16_t Tamanho) = 0;
 

@@ -12,6 +12,7 @@
 namespace quorvane {
 namespace {
 
+using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
 using testing::TestDatabase;
@@ -67,6 +68,30 @@ TEST(CrmSharedObjects, DataAgoraIsTodayWithOrWithoutTheTime) {
     nexolum::Args args;
     EXPECT_TRUE(has_shape(nexolum::to_text(page.crm->invoke("DataAgora", nexolum::CallKind::Method, args)),
                           "99/99/9999 99:99:99"));
+  });
+}
+
+// Called by name, the CRM's DataAgora adds the time exactly when ManipulaData.DataAgora does:
+// for True itself, not for 1 or any other number.
+TEST(CrmSharedObjects, DataAgoraByNameAddsTheTimeAsManipulaDataDoes) {
+  TestDatabase db;
+  on_crm_thread(db, [](CrmPage& page) {
+    const struct {
+      Variant given;
+      bool with_time;
+    } cases[] = {{Variant(nexolum::kTrue), true}, {Variant(true), true}, {Variant(-1), true},
+                 {Variant(1), false},            {Variant(0), false},   {Variant(false), false},
+                 {Variant(2.5), false}};
+    for (const auto& c : cases) {
+      const char* shape = c.with_time ? "99/99/9999 99:99:99" : "99/99/9999";
+      nexolum::Args crm_args = {c.given};
+      EXPECT_TRUE(has_shape(nexolum::to_text(page.crm->invoke("DataAgora", nexolum::CallKind::Method, crm_args)), shape))
+          << nexolum::to_text(c.given);
+      nexolum::Args data_args = {c.given};
+      EXPECT_TRUE(has_shape(
+          nexolum::to_text(page.crm->NexData()->invoke("DataAgora", nexolum::CallKind::Method, data_args)), shape))
+          << nexolum::to_text(c.given);
+    }
   });
 }
 

@@ -49,6 +49,21 @@ TEST(ScriptString, EscapesOnlyWhatEndsTheStringOrTheScript) {
   }
 }
 
+TEST(DoubleQuotedScriptString, EscapesBothQuotes) {
+  EXPECT_EQ(double_quoted_script_string("classif"), "classif");
+  EXPECT_EQ(double_quoted_script_string("a\"b'c\\</x"), "a\\\"b\\'c\\\\\\x3C/x");
+  EXPECT_EQ(read_script_string(double_quoted_script_string("a\"b'c</x")), "a\"b'c</x");
+}
+
+// Text content and quoted attribute values: blanks and accents stay, what ends a value or opens
+// a tag becomes a character reference.
+TEST(HtmlText, EscapesWhatEndsAQuotedValueOrOpensATag) {
+  EXPECT_EQ(html_text("Região Sul, 1º andar"), "Região Sul, 1º andar");
+  EXPECT_EQ(html_text(""), "");
+  EXPECT_EQ(html_text("\"><script>alert('x')</script>&amp;"),
+            "&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;amp;");
+}
+
 TEST(UnquotedAttribute, EscapesWhatEndsTheValueOrTheTag) {
   EXPECT_EQ(unquoted_attribute("/scripts/cal.asp"), "/scripts/cal.asp");
   EXPECT_EQ(unquoted_attribute("a=b;c"), "a=b;c");
