@@ -21,13 +21,6 @@ using nexolum::Variant;
 // Fixed OIDs and class ids of the store.
 constexpr int32_t kSystem = 7;         // the system user, and the root scope
 constexpr int32_t kGeneralEntry = 1;   // its rights apply to everybody
-constexpr int32_t kCrmUsers = 26736;   // the group of all CRM log-ins, scope of their user items
-constexpr int32_t kLoginRole = 7;      // a log-in's membership of kCrmUsers
-constexpr int32_t kMemberRole = 26735; // a person's membership of a user group
-constexpr int32_t kUserLink = 1121;    // communication type: from a person to the person's user
-constexpr int32_t kPersonClass = 45;
-constexpr int32_t kUserClass = 65;
-constexpr int16_t kDigestKind = 11;
 constexpr int32_t kTopMenu = 7;
 
 struct Column {
@@ -65,8 +58,9 @@ class DemoWriter {
     conn_.OpenConn();
     const int32_t sales = group("Vendas", kSystem, "Gerência de vendas");
     const int32_t team = group("Equipe Centro", sales, "Vendedores da loja do centro");
-    const int32_t manager = user("Helena Duarte", kDemoManager, sales);
-    user("Rui Tavares", kDemoSeller, team);
+    const int32_t where = city("S\xc3\xa3o Paulo");
+    const int32_t manager = user("Helena Duarte", kDemoManager, sales, where);
+    user("Rui Tavares", kDemoSeller, team, where);
     add_row(conn_, "vendedocad", {{"codVend", 1}, {"senhaven", ""}, {"nome", "Equipe de vendas"},
                                   {"rpessoa", Variant::null()}, {"relaciona", ""}, {"codger", Variant::null()}});
     menu(manager);
@@ -80,20 +74,23 @@ class DemoWriter {
     return first_id(conn_, "SELECT MAX(oid) AS id FROM item_r WHERE cid = 18 AND nome = ?", {Variant(name)});
   }
 
-  // A person who logs in as `login`, member of `group`, as the seller registration makes one;
-  // the user's OID.
-  int32_t user(const std::string& name, const std::string& login, int32_t group) {
-    const int32_t person = base_.cadastrar_item(kSystem, name, kPersonClass, 7, kSystem);
-    add_row(conn_, "PESSOA", {{"OID", person}});
-    add_row(conn_, "PESSOAFISICA", {{"OID", person}});
-    const int32_t user = base_.cadastrar_item(kSystem, login, kUserClass, 7, kCrmUsers);
-    add_row(conn_, "USUARIO", {{"OID", user},
-                               {"SENHA", base_.fExecutarCriptografia(login + password_, kDigestKind)},
-                               {"INICIOVALIDADE", Variant::null()}});
-    base_.cadastrar_agrupamento(kLoginRole, kCrmUsers, user);
-    base_.cadastrar_agrupamento(kMemberRole, group, person);
-    base_.cadastrar_comunicacao(person, kUserLink, user, "");
-    return user;
+  // The city of the users' addresses, through Cadastrar_Cidade; its OID.
+  int32_t city(const std::string& name) {
+    crm_->Cadastrar_Cidade(Variant::null(), Variant("11"), "", Variant(name), Variant(kSystem));
+    return first_id(conn_, "SELECT MAX(oid) AS id FROM item_r WHERE cid = 19 AND nome = ?", {Variant(name)});
+  }
+
+  // A seller who logs in as `login`, member of `group`, through Cadastrar_Vendedor; the user's
+  // OID.
+  int32_t user(const std::string& name, const std::string& login, int32_t group, int32_t city) {
+    Variant login_text(login);
+    Variant person;
+    if (!crm_->Cadastrar_Vendedor(Variant(name), Variant("Rua da Consola\xc3\xa7\xc3\xa3o"), Variant("100"), Variant(""),
+                                  Variant("Centro"), Variant("01301-000"), Variant(city), Variant(std::to_string(group)),
+                                  login_text, Variant(password_), Variant(kSystem), person, Variant(), "")) {
+      nexolum::RaiseError(nexolum::err::kBusinessRule, "Quorvane.Demo", "the seller " + login + " was not registered");
+    }
+    return first_id(conn_, "SELECT oid AS id FROM usuario_r WHERE nome = ?", {login_text});
   }
 
   // The menu: everybody's options, and "Administração", closed to everybody but `manager` by

@@ -6,13 +6,13 @@
 //             every menu option, "Administração" included
 //   VENDEDOR  Rui Tavares, in the group "Equipe Centro" below "Vendas"; "Administração" is
 //             closed to him
-// What the components can write is written through them (items, the password digests,
-// memberships, the person-to-user links, groups, menu options); the rest goes into its tables
-// through the thread's table record sets: the person, natural-person and user rows that the
-// seller registration will write once it exists, the object list and rights of the
-// administration options, and one row of the seller register (another application's table,
-// which neither library writes) with an empty seller password, the one the log-in asks for
-// by default.
+// What the components can write is written through them: the city of the users' addresses
+// (Cadastrar_Cidade), the groups (GrupoUsuarios.Cadastrar_Grupo), the users with their persons,
+// addresses, password digests and memberships (Cadastrar_Vendedor) and the menu options
+// (Menus.Cadastrar_Opcao). What no operation writes goes into its tables through the thread's
+// table record sets: the object list of the administration options with its rights, and one
+// row of the seller register (another application's table, which neither library writes) with
+// an empty seller password, the one the log-in asks for by default.
 #pragma once
 
 #include <string>
