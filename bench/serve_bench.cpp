@@ -2,7 +2,8 @@
 //
 // The page lists 1,000 items of one class for a logged-in user: it takes the page's
 // Nexolum.CMain with the connection open, runs one query and writes every row (three values,
-// escaped) into the page library's layout, which draws the user's menu (Montar_Menu after the
+// escaped) with the page library's row writer (and, as a second page, with a loop of its own)
+// into the page library's layout, which draws the user's menu (Montar_Menu after the
 // menu's properties). The same calls by name, without HTTP, script engine or HTML, are the
 // baseline. Both run with 1 and
 // with 8 clients at once (the server has 8 page threads); the page's figures are requests per
@@ -59,7 +60,18 @@ struct Site {
     // The site's own pages (the log-in among them), and the two of the benchmark.
     std::filesystem::copy(std::filesystem::path(NEXOLUM_SOURCE_DIR) / "web" / "pages", web / "pages",
                           std::filesystem::copy_options::recursive);
+    // The list as pages write it, with the page library's row writer, and the same list written
+    // row by row in the script.
     std::ofstream(web / "pages" / "list.js")
+        << "var conn = pageMain().CConn;\n"
+           "page('Itens', function () {\n"
+           "  out('<table><tbody>');\n"
+           "  var rs = conn.RunSQL('" << kListQuery << "');\n"
+           "  rows(rs, '<tr><td>{OID}</td><td>{NOME}</td><td>{CRIADOEM}</td></tr>');\n"
+           "  rs.Close();\n"
+           "  out('</tbody></table>');\n"
+           "});\n";
+    std::ofstream(web / "pages" / "list_by_row.js")
         << "var conn = pageMain().CConn;\n"
            "page('Itens', function () {\n"
            "  out('<table><tbody>');\n"
@@ -148,6 +160,10 @@ void get_page(benchmark::State& state, const char* path) {
 }
 void BM_ListPage(benchmark::State& state) { get_page(state, "/list"); }
 BENCHMARK(BM_ListPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
+
+// The same page with its loop in the script: every value crosses into the engine and back.
+void BM_ListPageRowByRow(benchmark::State& state) { get_page(state, "/list_by_row"); }
+BENCHMARK(BM_ListPageRowByRow)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 
 // What every page costs whatever it does: the request, the session, a new script heap, the page
 // library and the layout.

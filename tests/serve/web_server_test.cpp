@@ -127,7 +127,7 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       "Application", "Request", "Response", "ScriptingContext", "Server", "Session",
       // the page library
       "MENU_NUMBER", "MENU_TOP", "OPEN_PAGES", "esc", "formEnd", "formStart", "hiddenField", "message", "out", "page",
-      "pageMain", "ref", "requireOption", "returnPath", "submitButton", "textField", "url", "userInfo", "writeMenu"};
+      "pageMain", "ref", "requireOption", "returnPath", "rows", "submitButton", "textField", "url", "userInfo", "writeMenu"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;

@@ -8,6 +8,7 @@
 #include "js_values.h"
 #include "nexolum/frame/factory.h"
 #include "nexolum/frame/text.h"
+#include "record_rows.h"
 #include "script_heap.h"
 
 namespace quorvane::serve {
@@ -148,6 +149,15 @@ duk_ret_t response_write(duk_context* ctx, PageScope& scope) {
   return 0;
 }
 
+duk_ret_t response_write_rows(duk_context* ctx, PageScope& scope) {
+  if (ScriptHeap::of(ctx).page_ended()) return 0;
+  nexolum::ObjectRef rs = component_of(ctx, 0);
+  if (!rs) nexolum::raise_runtime(nexolum::err::kObjectRequired, kScriptSource);
+  const RowTemplate row(name_at(ctx, 1));
+  write_rows(*rs, row, [&](const std::string& text) { scope.context.response()->Write(text); });
+  return 0;
+}
+
 duk_ret_t response_redirect(duk_context* ctx, PageScope& scope) {
   const std::string url = name_at(ctx, 0);
   if (!local_url(url)) invalid_call("Response.Redirect goes only to pages of this site");
@@ -247,6 +257,7 @@ void install_host_objects(duk_context* ctx) {
       {nullptr, nullptr, 0}};
   static const duk_function_list_entry kResponse[] = {
       {"Write", host_call<response_write>, DUK_VARARGS},
+      {"WriteRows", host_call<response_write_rows>, 2},
       {"Redirect", host_call<response_redirect>, 1},
       {"End", host_call<response_end>, 0},
       {"SetStatus", host_call<response_set_status>, 1},

@@ -10,6 +10,9 @@
 //   Request.Form(name)           a posted form value, undefined when absent
 //   Request.Method, Request.Path the request's method and path
 //   Response.Write(value, ...)   appends each value as text (null and undefined write nothing)
+//   Response.WriteRows(rs, template)  writes the template once for each row of the record set rs
+//                                from its current row to the end, each "{FIELD}" escaped as
+//                                esc() writes it (record_rows.h); rs is left at its end
 //   Response.Redirect(url)       a redirect to a page of this site; ends the page
 //   Response.End()               ends the page; what was written is sent
 //   Response.SetStatus(code), Response.SetContentType(type)

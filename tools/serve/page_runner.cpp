@@ -20,15 +20,8 @@ struct ThreadHeaps {
 };
 thread_local ThreadHeaps thread_heaps;
 
-}  // namespace
-
-std::unique_ptr<ScriptHeap> PageRunner::make_heap() const {
-  auto heap = std::make_unique<ScriptHeap>(options_.limits);
-  install_host_objects(heap->context());
-  return heap;
-}
-
-void PageRunner::finish_page(bool next) {
+// Ends the heap that the last page of this thread left, inside that page's object context.
+void end_last_page() {
   ThreadHeaps& heaps = thread_heaps;
   if (heaps.ended) {
     nexolum::host::ContextScope in_request(heaps.ended_context);
@@ -39,6 +32,19 @@ void PageRunner::finish_page(bool next) {
     }
     heaps.ended_context.reset();
   }
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptHeap> PageRunner::make_heap() const {
+  auto heap = std::make_unique<ScriptHeap>(options_.limits);
+  install_host_objects(heap->context());
+  return heap;
+}
+
+void PageRunner::finish_page(bool next) {
+  end_last_page();
+  ThreadHeaps& heaps = thread_heaps;
   if (!next) {
     heaps.ready.reset();
     return;
@@ -54,7 +60,7 @@ void PageRunner::finish_page(bool next) {
 
 PageResult PageRunner::run(const std::filesystem::path& page, const std::string& name, const PageRequest& request,
                            UserSession& session) {
-  finish_page(false);
+  end_last_page();
   PageResult result;
   auto query = std::make_shared<nexolum::host::InProcessRequest>();
   query->set_query(request.query);

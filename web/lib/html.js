@@ -39,3 +39,9 @@ var pageMain = (function () {
     return main;
   };
 })();
+
+// Writes `template` once for each row of the record set `rs`, from its current row to the end:
+// each {FIELD} is the row's value of FIELD, escaped as esc() escapes it ("{{" and "}}" are
+// braces). The loop runs in the server, so a long list costs little more than its rows:
+//   rows(rs, '<tr><td>{OID}</td><td class="name">{NOME}</td></tr>');
+var rows = Response.WriteRows;

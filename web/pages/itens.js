@@ -19,11 +19,7 @@ page("Itens do banco", function () {
 
   out('<h2>Itens mais recentes</h2><table id="items"><thead><tr><th>OID</th><th>Nome</th><th>Criado em</th></tr></thead><tbody>');
   var rs = conn.RunSQL("SELECT TOP 20 OID, NOME, CRIADOEM FROM item ORDER BY OID DESC");
-  while (!rs.EOF) {
-    out('<tr><td>', esc(rs.Collect("OID")), '</td><td class="name">', esc(rs.Collect("NOME")),
-        '</td><td>', esc(rs.Collect("CRIADOEM")), '</td></tr>');
-    rs.MoveNext();
-  }
+  rows(rs, '<tr><td>{OID}</td><td class="name">{NOME}</td><td>{CRIADOEM}</td></tr>');
   rs.Close();
   out('</tbody></table>');
 
