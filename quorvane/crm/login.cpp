@@ -111,13 +111,15 @@ bool CRMObject::Logar(const std::string& USR, const std::string& PWD, Variant& I
   });
 }
 
-std::string CRMObject::session_visibility_list() {
+Variant CRMObject::session_visibility_element() {
   const Variant information = module_->host().session().Value(kSessionInfo);
   if (!information.is_array()) nexolum::raise_runtime(nexolum::err::kTypeMismatch, "Quorvane");
   const nexolum::Array& elements = information.as_array();
   if (elements.size() <= info::kVisibilityList) nexolum::raise_runtime(nexolum::err::kSubscriptOutOfRange, "Quorvane");
-  return nexolum::to_text(elements[info::kVisibilityList]);
+  return elements[info::kVisibilityList];
 }
+
+std::string CRMObject::session_visibility_list() { return nexolum::to_text(session_visibility_element()); }
 
 bool CRMObject::VerificaSubordinado(int32_t Vendedor) {
   return operation("VerificaSubordinado", [&] {

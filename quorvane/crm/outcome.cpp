@@ -56,11 +56,13 @@ Variant CRMObject::Fechar_Negocio(const Variant& DATAFECHAMENTO, const Variant& 
   });
 }
 
-// Works in rs2, which it leaves as nothing. The deal row is saved before the notes: a failure
-// on the notes leaves the deal lost with its old notes.
+// Works in rs2, which it leaves as nothing. The record set rs2 held before (a page's Executar2)
+// is let go, not closed: the page may still be reading it. The deal row is saved before the
+// notes: a failure on the notes leaves the deal lost with its old notes.
 Variant CRMObject::Perder_Negocio(const Variant& DATAFECHAMENTO, int32_t RMOTIVO, const Variant& Observacao,
                                   int32_t oidNegocio) {
   return operation("Perder_Negocio", [&] {
+    rs2_.reset();
     WorkingSet rs(rs2_);
     save_deal(rs, *NexConn(), oidNegocio, std::pair("fechamento", DATAFECHAMENTO),
               std::pair("rMotivo", Variant(RMOTIVO)));
@@ -73,11 +75,12 @@ Variant CRMObject::Perder_Negocio(const Variant& DATAFECHAMENTO, int32_t RMOTIVO
 }
 
 // Works in rs2, which keeps the closed record set, and also what it held when the operation
-// fails. ValorFechamento and the notes stay as they are.
+// fails: the record set of a page's Executar2 when the deal's row cannot be read, else the
+// deal's row. The record set it replaces is let go, not closed: the page may still be reading
+// it. ValorFechamento and the notes stay as they are.
 Variant CRMObject::Estornar_Negocio(const Variant& oidNegocio) {
   return operation("Estornar_Negocio", [&] {
     const int32_t oid = deal::oid_of(oidNegocio);
-    WorkingSet::release(rs2_);
     rs2_ = deal::row_for_update(*NexConn(), oid);
     rs2_->SetField("Fechamento", Variant::null());
     rs2_->SetField("rMotivo", Variant::null());

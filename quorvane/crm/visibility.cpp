@@ -30,7 +30,8 @@ std::string seller_list(CRMObject& crm, int32_t OidVendedor, int16_t tipoBusca) 
     crm.sValor(Variant(""));
     crm.sValor(Variant(crm.cGrupoUsuarios()->fUsuariosVisiveis(OidVendedor, tipoBusca)));
   } else {
-    crm.sValor(Variant(crm.session_visibility_list()));
+    // sValor takes the element as the page stored it (a number stays a number).
+    crm.sValor(crm.session_visibility_element());
   }
   std::string list = nexolum::to_text(crm.sValor());
   // An empty list would make "in ()", which the server engines refuse.
