@@ -69,7 +69,9 @@ TEST(VisibilityTexts, EveryOutcomeFilterForEveryCaller) {
         SCOPED_TRACE(text);
         EXPECT_EQ(text, std::string(caller.head) + f.text + ")");
         EXPECT_EQ(page.crm->sValor(), Variant(caller.list));
-        if (f.aberto || f.fechado || f.perdido) EXPECT_NO_THROW(raw.column(text));
+        if (f.aberto || f.fechado || f.perdido) {
+          EXPECT_NO_THROW(raw.column(text));
+        }
       }
     }
   });
