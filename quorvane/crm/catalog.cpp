@@ -57,9 +57,16 @@ Variant CRMObject::Cadastrar_Cidade(const Variant& RPROVINCIA, const Variant& DD
 
 std::string CRMObject::Cadastrar_Classificacao(const Variant& RELACIONADO, const Variant& CATEGORIA) {
   return operation("Cadastrar_Classificacao", [&] {
+    // The OID is taken once the item and the category are in the new row, so that a value the
+    // column refuses uses up no OID.
     WorkingSet rs;
-    add_row(*NexConn(), rs, "classificacao",
-            {{"ritem", RELACIONADO}, {"rcategoria", CATEGORIA}, {"OID", NexBase()->Gerar_Oid()}});
+    rs = NexConn()->OpenTable("classificacao", cursor::kDynamic, lock::kOptimistic);
+    rs->AddNew();
+    rs->SetField("ritem", RELACIONADO);
+    rs->SetField("rcategoria", CATEGORIA);
+    rs->SetField("OID", NexBase()->Gerar_Oid());
+    rs->Update();
+    rs.close();
     return std::string("0");
   });
 }
