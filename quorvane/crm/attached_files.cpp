@@ -110,12 +110,12 @@ std::string CRMObject::Escrever_Tamanho_Arquivo(Variant& TAM) {
 void register_attached_files_members(CRMTable& t) {
   t.method("Adicionar_Arquivo", [](CRM& c, ArgList& a) {
     return c.Adicionar_Arquivo(a.required(0), a.required(1), a.required(2), a.text(3), a.required(4));
-  });
-  t.method("Excluir_Arquivo", [](CRM& c, ArgList& a) { return c.Excluir_Arquivo(a.long_(0), a.long_(1)); });
+  }, 5);
+  t.method("Excluir_Arquivo", [](CRM& c, ArgList& a) { return c.Excluir_Arquivo(a.long_(0), a.long_(1)); }, 2);
   t.method("Escrever_Tamanho_Arquivo", [](CRM& c, ArgList& a) {
     ByRef<Variant> tam(a, 0, a.required(0));
     return Variant(c.Escrever_Tamanho_Arquivo(*tam));
-  });
+  }, 1);
 }
 
 }  // namespace quorvane
