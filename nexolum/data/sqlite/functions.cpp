@@ -124,8 +124,10 @@ void left(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto n = static_cast<size_t>(*count);
   if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
     const void* bytes = sqlite3_value_blob(argv[0]);
-    const auto size = static_cast<size_t>(sqlite3_value_bytes(argv[0]));
-    return sqlite3_result_blob(ctx, bytes, static_cast<int>(std::min(size, n)), SQLITE_TRANSIENT);
+    const auto size = std::min(static_cast<size_t>(sqlite3_value_bytes(argv[0])), n);
+    // No bytes are a blob of no bytes (the engine gives no memory for them, which would be Null).
+    if (size == 0) return sqlite3_result_zeroblob(ctx, 0);
+    return sqlite3_result_blob64(ctx, bytes, size, SQLITE_TRANSIENT);
   }
   result_text(ctx, text::left(text_of(argv[0]), n));
 }
