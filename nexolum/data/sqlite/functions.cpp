@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -182,14 +183,36 @@ const Function kFunctions[] = {
     {"lower", 1, kPure, map_case<text::lower>},
 };
 
-}  // namespace
+// The functions the schema's indexes are built with.
+const Function kIndexFunctions[] = {
+    {function_name::kUpper, 1, kPure, map_case<text::upper>},
+};
 
-void register_functions(sqlite3* db) {
-  // Registration fails only when memory runs out; a statement that calls a function missing for
-  // that reason then fails with the engine's "no such function".
-  for (const Function& f : kFunctions) {
+void register_all(sqlite3* db, std::span<const Function> functions) {
+  for (const Function& f : functions) {
     sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.call, nullptr, nullptr, nullptr);
   }
 }
+
+// Runs at every open of a connection in this process (sqlite3_auto_extension).
+int on_open(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/) {
+  register_index_functions(db);
+  return SQLITE_OK;
+}
+
+// The index functions are known to every connection that this process opens, from the loading
+// of the library on.
+const int kIndexFunctionsAtOpen = sqlite3_auto_extension(reinterpret_cast<void (*)()>(&on_open));
+
+}  // namespace
+
+// Registration fails only when memory runs out; a statement that calls a function missing for
+// that reason then fails with the engine's "no such function".
+void register_functions(sqlite3* db) {
+  register_all(db, kFunctions);
+  register_index_functions(db);
+}
+
+void register_index_functions(sqlite3* db) { register_all(db, kIndexFunctions); }
 
 }  // namespace nexolum::sqlite
