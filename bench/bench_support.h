@@ -1,6 +1,6 @@
 // What the benchmarks share: folders of their own for database files (in memory and on disk),
-// and a raw engine connection set up as the engine layer sets up its own (WAL journal, a busy
-// time-out).
+// and a raw engine connection set up as the engine layer sets up its own (tests/support/
+// raw_sqlite.h).
 #pragma once
 
 #include <sqlite3.h>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "raw_sqlite.h"
 
 namespace nexolum::bench {
 
@@ -44,40 +46,8 @@ struct RemoveDirAtExit {
   }
 };
 
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      throw std::runtime_error("cannot open " + path);
-    }
-    sqlite3_busy_timeout(db_, 30000);
-    exec("PRAGMA journal_mode=WAL");
-  }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + ": " + sql);
-    }
-  }
-  // A prepared statement; the caller finalizes it.
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
-    }
-    return stmt;
-  }
-  sqlite3* handle() { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+// A raw engine connection, as the tests have it.
+using RawDb = nexolum::testing::RawDb;
 
 // Steps a statement that returns no row (or whose row is not read) and resets it.
 inline void step_done(sqlite3_stmt* stmt) {

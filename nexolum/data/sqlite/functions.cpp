@@ -36,6 +36,13 @@ void result_text(sqlite3_context* ctx, std::string_view s) {
 
 bool is_null(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
+// A message that quotes a value: `before`, the value, `after`.
+std::string quoting(std::string_view before, std::string_view value, std::string_view after) {
+  std::string message(before);
+  message.append(value).append(after);
+  return message;
+}
+
 // A text converted to int as SQL Server does: blanks around an optional sign and decimal digits;
 // an empty or blank text (or a sign alone) is 0. Sets the error on `ctx` when it is not such a
 // text or its value does not fit.
@@ -49,14 +56,14 @@ std::optional<int32_t> text_to_int32(sqlite3_context* ctx, std::string_view s) {
   int64_t value = 0;
   for (size_t i = b; i < e; ++i) {
     if (s[i] < '0' || s[i] > '9') {
-      fail(ctx, "Conversion failed when converting the varchar value '" + std::string(s) + "' to data type int.");
+      fail(ctx, quoting("Conversion failed when converting the varchar value '", s, "' to data type int."));
       return std::nullopt;
     }
     value = std::min<int64_t>(value * 10 + (s[i] - '0'), int64_t{INT32_MAX} + 2);  // beyond any int
   }
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) {
-    fail(ctx, "The conversion of the varchar value '" + std::string(s) + "' overflowed an int column.");
+    fail(ctx, quoting("The conversion of the varchar value '", s, "' overflowed an int column."));
     return std::nullopt;
   }
   return static_cast<int32_t>(value);
