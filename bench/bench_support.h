@@ -3,10 +3,12 @@
 // raw_sqlite.h).
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +47,20 @@ struct RemoveDirAtExit {
     std::filesystem::remove_all(dir, ec);
   }
 };
+
+// The main of a benchmark program: runs the benchmarks that the command line selects (1 for an
+// argument it does not know), then removes the folders `dirs` with everything in them.
+inline int run_benchmarks(int argc, char** argv, std::initializer_list<std::filesystem::path> dirs = {}) {
+  benchmark::Initialize(&argc, argv);
+  const bool known = !benchmark::ReportUnrecognizedArguments(argc, argv);
+  if (known) benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& dir : dirs) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return known ? 0 : 1;
+}
 
 // A raw engine connection, as the tests have it.
 using RawDb = nexolum::testing::RawDb;
