@@ -140,8 +140,8 @@ void register_login_members(CRMTable& t) {
     ByRef<Variant> info(a, 2, a.required(2));
     return Variant(c.Logar(a.text(0), a.text(1), *info, a.text_or(3, ""),
                            a.boolean_or(4, crm_default::kAbrirSessaoUso), a.text_or(5, "")));
-  });
-  t.method("VerificaSubordinado", [](CRM& c, ArgList& a) { return Variant(c.VerificaSubordinado(a.long_(0))); });
+  }, 6);
+  t.method("VerificaSubordinado", [](CRM& c, ArgList& a) { return Variant(c.VerificaSubordinado(a.long_(0))); }, 1);
 }
 
 }  // namespace quorvane

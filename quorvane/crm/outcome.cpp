@@ -148,16 +148,16 @@ std::string CRMObject::Diadecorrido(const Variant& oidNegocio) {
 }
 
 void register_outcome_members(CRMTable& t) {
-  t.method("Fechar_Negocio", [](CRM& c, ArgList& a) { return c.Fechar_Negocio(a.required(0), a.required(1)); });
+  t.method("Fechar_Negocio", [](CRM& c, ArgList& a) { return c.Fechar_Negocio(a.required(0), a.required(1)); }, 2);
   t.method("Perder_Negocio", [](CRM& c, ArgList& a) {
     return c.Perder_Negocio(a.required(0), a.long_(1), a.required(2), a.long_(3));
-  });
-  t.method("Estornar_Negocio", [](CRM& c, ArgList& a) { return c.Estornar_Negocio(a.required(0)); });
-  t.method("Negocio_Status", [](CRM& c, ArgList& a) { return Variant(c.Negocio_Status(a.long_(0))); });
+  }, 4);
+  t.method("Estornar_Negocio", [](CRM& c, ArgList& a) { return c.Estornar_Negocio(a.required(0)); }, 1);
+  t.method("Negocio_Status", [](CRM& c, ArgList& a) { return Variant(c.Negocio_Status(a.long_(0))); }, 1);
   t.method("Fechamento_Previsto", [](CRM& c, ArgList& a) {
     return c.Fechamento_Previsto(a.required(0), a.required(1), a.required(2));
-  });
-  t.method("Diadecorrido", [](CRM& c, ArgList& a) { return Variant(c.Diadecorrido(a.required(0))); });
+  }, 3);
+  t.method("Diadecorrido", [](CRM& c, ArgList& a) { return Variant(c.Diadecorrido(a.required(0))); }, 1);
 }
 
 }  // namespace quorvane

@@ -114,12 +114,12 @@ void register_visibility_members(CRMTable& t) {
   t.method("String_Negocio_Vendedor", [](CRM& c, ArgList& a) {
     return Variant(c.String_Negocio_Vendedor(a.long_or(0, 0), a[1], a.boolean_or(2, true), a.boolean_or(3, true),
                                              a.boolean_or(4, true), a.integer_or(5, kTipoBusca)));
-  });
+  }, 6);
   t.method("String_Empresa_Vendedor", [](CRM& c, ArgList& a) {
     return c.String_Empresa_Vendedor(a.long_or(0, 0), a.boolean_or(1, true));
-  });
-  t.method("String_filho", [](CRM& c, ArgList& a) { return Variant(c.String_filho(a.required(0))); });
-  t.method("OidEmpresaCorrente", [](CRM& c, ArgList&) { return Variant(c.OidEmpresaCorrente()); });
+  }, 2);
+  t.method("String_filho", [](CRM& c, ArgList& a) { return Variant(c.String_filho(a.required(0))); }, 1);
+  t.method("OidEmpresaCorrente", [](CRM& c, ArgList&) { return Variant(c.OidEmpresaCorrente()); }, 0);
 }
 
 }  // namespace quorvane

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../crm/crm_fixture.h"
-#include "raw_db.h"
+#include "raw_sqlite.h"
 
 namespace quorvane {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using testing::RawDb;
+using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 struct Filter {
