@@ -16,19 +16,6 @@ namespace {
 
 constexpr std::string_view kPendingMembers[] = {
 
-    // crm/deals.cpp
-    "Cadastrar_Negocio", "Alterar_Negocio", "Alterar_Vendedor_Negocio", "Alterar_Vendedor_Prospect",
-
-    // crm/outcome.cpp
-    "Fechar_Negocio", "Perder_Negocio", "Estornar_Negocio", "Negocio_Status", "Fechamento_Previsto",
-    "Diadecorrido",
-
-    // crm/activities.cpp
-    "Cadastrar_Atividade", "Alterar_Atividade",
-
-    // crm/visibility.cpp
-    "String_Negocio_Vendedor", "String_Empresa_Vendedor", "String_filho", "OidEmpresaCorrente",
-
     // crm/companies.cpp
     "Cadastrar_Empresa", "Alterar_Empresa", "Cadastrar_Contato", "Alterar_Contato",
 

@@ -53,6 +53,8 @@ CREATE TABLE item (
 );
 CREATE INDEX item_rescopo ON item (RESCOPO);
 CREATE INDEX item_nome ON item (NOME);
+-- The companies a seller owns (the visibility subqueries select items by their creator).
+CREATE INDEX item_criadopor ON item (CRIADOPOR);
 
 -- Recycle records: one row per recorded deletion, several per OID possible. No key of its own
 -- (the engine finds its rows by row id).
@@ -329,7 +331,10 @@ CREATE TABLE crm_pos_negocio (
   ValorFechamento FLOAT CHECK (typeof(ValorFechamento) IN ('integer','real','null')),
   rMotivo         INTEGER CHECK (typeof(rMotivo) IN ('integer','null') AND rMotivo BETWEEN -2147483648 AND 2147483647)
 );
-CREATE INDEX crm_pos_negocio_rpessoa ON crm_pos_negocio (rPessoa);
+-- The deals of a company, with the columns the visibility subqueries filter them by: a page's
+-- deal list reaches the deals of the companies a seller sees without reading the deal rows.
+-- The seller comes last, so that the engine never pairs every company with every seller.
+CREATE INDEX crm_pos_negocio_rpessoa ON crm_pos_negocio (rPessoa, Fechamento, ValorFechamento, rMotivo, rVendedor);
 CREATE INDEX crm_pos_negocio_rvendedor ON crm_pos_negocio (rVendedor);
 CREATE INDEX crm_pos_negocio_rproduto ON crm_pos_negocio (rproduto);
 
