@@ -73,4 +73,27 @@ inline void step_done(sqlite3_stmt* stmt) {
   sqlite3_reset(stmt);
 }
 
+// OIDs handed out as the allocator does: from ranges of 1,000, each reserved in a transaction of
+// its own that raises the counter of contadoroid.
+class RawOidRange {
+ public:
+  explicit RawOidRange(RawDb& raw) : raw_(raw) {}
+  int32_t next() {
+    if (next_ >= last_) {
+      raw_.exec("BEGIN IMMEDIATE; UPDATE contadoroid SET ultimooid = ultimooid + 1000; COMMIT");
+      sqlite3_stmt* read = raw_.prepare("SELECT ultimooid FROM contadoroid");
+      sqlite3_step(read);
+      last_ = sqlite3_column_int(read, 0);
+      sqlite3_finalize(read);
+      next_ = last_ - 1000;
+    }
+    return ++next_;
+  }
+
+ private:
+  RawDb& raw_;
+  int32_t next_ = 0;
+  int32_t last_ = 0;
+};
+
 }  // namespace nexolum::bench

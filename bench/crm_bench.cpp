@@ -11,37 +11,19 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "nexolum/frame/factory.h"
-#include "nexolum/host/inprocess.h"
+#include "crm_page.h"
 #include "nexolum/store/schema.h"
 #include "nexolum/util/digest.h"
-#include "quorvane/crm/crm.h"
 #include "quorvane/frame/oid_list.h"
 
 namespace {
 
 using namespace nexolum;
+using bench::CrmPage;
 using bench::RawDb;
 using bench::step_done;
 
 const std::filesystem::path& bench_dir() { return bench::bench_dir("crm-bench"); }
-
-// A page request whose application points at `path`, and a CRM on it with the connection open.
-struct CrmPage {
-  explicit CrmPage(const std::string& path) : request(host::make_request()), scope(request) {
-    auto& app = *request->application();
-    app.SetValue("dataconn_ConnectionString", "Provider=SQLite;Data Source=" + path);
-    app.SetValue("dataconn_ConnectionTimeout", 30);
-    app.SetValue("dataconn_CommandTimeout", 30);
-    crm = std::dynamic_pointer_cast<quorvane::CRM>(CreateObject("Quorvane.CRM"));
-    // The thread's connection stays open from one page to the next: reopen it on this file.
-    crm->NexConn()->CloseConn();
-    crm->NexConn()->OpenConn();
-  }
-  std::shared_ptr<host::InProcessRequestContext> request;
-  host::ContextScope scope;
-  quorvane::CRMRef crm;
-};
 
 // ---- Logar ----
 
@@ -99,19 +81,8 @@ void BM_Raw_Logar(benchmark::State& state) {
       " VALUES (?, 20090, ?, ?, ?, NULL, ?)");
   sqlite3_stmt* seller = raw.prepare(
       "SELECT codVend, nome, rpessoa, relaciona, codger FROM vendedocad WHERE senhaven = ?");
-  int32_t next_oid = 0;
-  int32_t last_oid = 0;
-  auto new_oid = [&] {
-    if (next_oid >= last_oid) {
-      raw.exec("BEGIN IMMEDIATE; UPDATE contadoroid SET ultimooid = ultimooid + 1000; COMMIT");
-      sqlite3_stmt* read = raw.prepare("SELECT ultimooid FROM contadoroid");
-      sqlite3_step(read);
-      last_oid = sqlite3_column_int(read, 0);
-      sqlite3_finalize(read);
-      next_oid = last_oid - 1000;
-    }
-    return ++next_oid;
-  };
+  bench::RawOidRange oids(raw);
+  auto new_oid = [&] { return oids.next(); };
   int workstation = 0;
   for (auto _ : state) {
     const std::string estacao = "RAW-" + std::to_string(workstation++);

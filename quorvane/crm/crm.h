@@ -10,8 +10,7 @@
 // Operations that touch the database need the thread's Conn open (NexConn.OpenConn); none opens
 // or closes it, except Finalizar_Sessao_Uso. Failures are raised with "Quorvane.CRM." followed
 // by the operation's name as source and the caught number and description; business rules
-// raise 1001 with their message. A member whose operation is not built yet raises
-// quorvane::kNotAvailable (see crm/README.md).
+// raise 1001 with their message.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,6 @@ namespace quorvane {
 nexolum::Variant CRM::invoke(std::string_view member, nexolum::CallKind kind, nexolum::Args& args) {
   static const CRMTable table = [] {
     CRMTable t;
-    register_pending_members(t);
     register_frame_members(t);
     register_queries_members(t);
     register_values_members(t);

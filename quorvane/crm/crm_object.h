@@ -15,7 +15,6 @@
 
 #include "nexolum/frame/error.h"
 #include "quorvane/crm/crm.h"
-#include "quorvane/frame/not_available.h"
 #include "quorvane/frame/working_set.h"
 #include "quorvane/main/module.h"
 
@@ -174,9 +173,6 @@ class CRMObject final : public CRM {
   decltype(auto) operation(std::string_view name, Body&& body) {
     return nexolum::guarded(nexolum::source::kCRM, name, std::forward<Body>(body));
   }
-  // What a member not built yet does, typed and by name: raises kNotAvailable with the source
-  // "Quorvane.CRM." + member.
-  [[noreturn]] static void pending(std::string_view member) { raise_not_available(nexolum::source::kCRM, member); }
   // The component's per-thread module (host objects: Response, Session, Application).
   Module& module() { return *module_; }
   // Element 4 of the session variable "InformacoesUsuario" as text: the logged-in user's

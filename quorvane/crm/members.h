@@ -1,7 +1,6 @@
 // The calls by name of CRM, registered area by area: each area file adds the names of the
 // members it defines to the one table that CRM::invoke builds (crm/crm_dispatch.cpp), so that
-// areas are added without touching each other's lines. A name registered by an area replaces
-// the same name of the pending list, which is registered first.
+// areas are added without touching each other's lines.
 #pragma once
 
 #include <span>
@@ -14,7 +13,6 @@ namespace quorvane {
 
 using CRMTable = nexolum::MemberTable<CRM>;
 
-void register_pending_members(CRMTable& t);     // crm/pending.cpp: the members not built yet
 void register_frame_members(CRMTable& t);       // crm/crm.cpp
 void register_queries_members(CRMTable& t);     // crm/queries.cpp
 void register_values_members(CRMTable& t);      // crm/values.cpp
@@ -28,8 +26,5 @@ void register_companies_members(CRMTable& t);   // crm/companies.cpp
 void register_catalog_members(CRMTable& t);     // crm/catalog.cpp
 void register_sellers_members(CRMTable& t);     // crm/sellers.cpp
 void register_forms_members(CRMTable& t);       // crm/forms.cpp
-
-// The names of the members not built yet, in the pending list's order.
-std::span<const std::string_view> pending_members();
 
 }  // namespace quorvane
