@@ -1,0 +1,82 @@
+// A companies row: Cadastrar_Empresa with the company's address and registration category, then
+// Cadastrar_Classificacao for each further category.
+#include <algorithm>
+#include <unordered_map>
+
+#include "field_values.h"
+#include "nexolum/frame/text.h"
+#include "row_importers.h"
+
+namespace quorvane::transfer {
+namespace {
+
+using nexolum::Variant;
+namespace col = company;
+
+// Cadastrar_Empresa takes five OIDs: the company, its category, its address and the address's
+// two classifications.
+constexpr size_t kCompanyOids = 5;
+
+bool is_oid_text(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class CompanyImporter final : public RowImporter {
+ public:
+  CompanyImporter(CRM& crm, Directory& directory) : crm_(crm), directory_(directory) {}
+
+  size_t oids(const InputRow& row) const override {
+    return kCompanyOids + split_trimmed(row.values[col::kOutrasCategorias], kListSeparator).size();
+  }
+
+  void apply(const InputRow& row) override {
+    const auto& v = row.values;
+    const std::string& name = required(row, Kind::kCompanies, col::kNome);
+    const int32_t category = directory_.categories().find(required(row, Kind::kCompanies, col::kCategoria));
+    std::vector<int32_t> others;
+    for (const std::string& other : split_trimmed(v[col::kOutrasCategorias], kListSeparator)) {
+      others.push_back(directory_.categories().find(other));
+    }
+    const int32_t seller = directory_.visible_seller(v[col::kVendedor]);
+    const int32_t city = directory_.cities().find(required(row, Kind::kCompanies, col::kCidade));
+    if (const auto earlier = imported_.find(nexolum::text::upper(name)); earlier != imported_.end()) {
+      throw RowRefused("line " + std::to_string(earlier->second) + " of this file registers a company of that name");
+    }
+
+    const std::string answer = crm_.Cadastrar_Empresa(
+        Variant(v[col::kRazaoSocial]), Variant(seller), Variant(v[col::kObservacao]), Variant(name), Variant(city),
+        Variant(v[col::kCep]), Variant(v[col::kBairro]), Variant(v[col::kComplemento]), Variant(v[col::kNumero]),
+        Variant(v[col::kRua]), Variant(category));
+    if (!is_oid_text(answer)) {
+      throw RowRefused(answer.empty() ? "the registration stopped: a classification was refused" : answer);
+    }
+    const Variant company(static_cast<int32_t>(std::stol(answer)));
+    for (int32_t other : others) crm_.Cadastrar_Classificacao(company, Variant(other));
+  }
+
+  void imported(const InputRow& row) override {
+    imported_.emplace(nexolum::text::upper(row.values[col::kNome]), row.line);
+  }
+
+ private:
+  CRM& crm_;
+  Directory& directory_;
+  // The upper-cased names of the companies this file registered, with their lines.
+  std::unordered_map<std::string, size_t> imported_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowImporter> company_importer(CRM& crm, Directory& directory) {
+  return std::make_unique<CompanyImporter>(crm, directory);
+}
+
+const std::string& required(const InputRow& row, Kind kind, size_t column) {
+  const std::string& value = row.values[column];
+  if (nexolum::text::trim(value).empty()) {
+    throw RowRefused("the column \"" + std::string(columns(kind)[column].name) + "\" is empty");
+  }
+  return value;
+}
+
+}  // namespace quorvane::transfer
