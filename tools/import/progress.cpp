@@ -38,7 +38,11 @@ std::string Progress::line(size_t rows, uint64_t bytes) const {
   const double part = total_ > 0 ? std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_)) : 0;
   if (terminal_ && total_ > 0) {
     const int filled = static_cast<int>(part * kBarWidth);
-    text += "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] ";
+    // Appended piece by piece: GCC's Release build warns about the same text made with "+".
+    text += '[';
+    text.append(static_cast<size_t>(filled), '#');
+    text.append(static_cast<size_t>(kBarWidth - filled), '.');
+    text += "] ";
   }
   char numbers[128];
   std::snprintf(numbers, sizeof numbers, "%zu rows, %.0f rows/s", rows, rate);
