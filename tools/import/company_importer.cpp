@@ -13,6 +13,9 @@ namespace {
 using nexolum::Variant;
 namespace col = company;
 
+// Every seller sees the customers; prospects only those whose owner they see.
+constexpr int32_t kCustomer = 2121;
+
 // Cadastrar_Empresa takes five OIDs: the company, its category, its address and the address's
 // two classifications.
 constexpr size_t kCompanyOids = 5;
@@ -37,7 +40,10 @@ class CompanyImporter final : public RowImporter {
     for (const std::string& other : split_trimmed(v[col::kOutrasCategorias], kListSeparator)) {
       others.push_back(directory_.categories().find(other));
     }
-    const int32_t seller = directory_.visible_seller(v[col::kVendedor]);
+    // The owner is a seller the run's seller sees, as for the prospects they may see; a customer,
+    // which every seller sees, may belong to any seller.
+    const bool customer = category == kCustomer || std::find(others.begin(), others.end(), kCustomer) != others.end();
+    const int32_t seller = customer ? directory_.any_seller(v[col::kVendedor]) : directory_.visible_seller(v[col::kVendedor]);
     const int32_t city = directory_.cities().find(required(row, Kind::kCompanies, col::kCidade));
     if (const auto earlier = imported_.find(nexolum::text::upper(name)); earlier != imported_.end()) {
       throw RowRefused("line " + std::to_string(earlier->second) + " of this file registers a company of that name");

@@ -106,10 +106,13 @@ int32_t Directory::visible_company(const std::string& name) const {
   return company;
 }
 
+int32_t Directory::any_seller(const std::string& login) const {
+  return login.empty() ? seller_ : sellers_.find(login);
+}
+
 int32_t Directory::visible_seller(const std::string& login) const {
-  if (login.empty()) return seller_;
-  const int32_t person = sellers_.find(login);
-  if (!visible_sellers_.contains(person)) {
+  const int32_t person = any_seller(login);
+  if (!seller_visible(person)) {
     throw RowRefused("the seller \"" + login + "\" is not one that the seller of this run may see");
   }
   return person;

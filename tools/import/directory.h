@@ -61,6 +61,9 @@ class Directory {
   // The seller a row names by login, which must be one the run's seller sees; empty text is the
   // run's seller.
   int32_t visible_seller(const std::string& login) const;
+  // Any seller with a login; empty text is the run's seller.
+  int32_t any_seller(const std::string& login) const;
+  bool seller_visible(int32_t person) const { return visible_sellers_.contains(person); }
   // The contacts of `company` (persons grouped into it in a role), read on first use.
   const NameIndex& contacts_of(int32_t company);
 
