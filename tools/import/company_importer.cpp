@@ -45,7 +45,8 @@ class CompanyImporter final : public RowImporter {
     const bool customer = category == kCustomer || std::find(others.begin(), others.end(), kCustomer) != others.end();
     const int32_t seller = customer ? directory_.any_seller(v[col::kVendedor]) : directory_.visible_seller(v[col::kVendedor]);
     const int32_t city = directory_.cities().find(required(row, Kind::kCompanies, col::kCidade));
-    if (const auto earlier = imported_.find(nexolum::text::upper(name)); earlier != imported_.end()) {
+    const std::string key = nexolum::text::upper(name);
+    if (const auto earlier = imported_.find(key); earlier != imported_.end() && earlier->second != row.line) {
       throw RowRefused("line " + std::to_string(earlier->second) + " of this file registers a company of that name");
     }
 
@@ -58,16 +59,19 @@ class CompanyImporter final : public RowImporter {
     }
     const Variant company(static_cast<int32_t>(std::stol(answer)));
     for (int32_t other : others) crm_.Cadastrar_Classificacao(company, Variant(other));
+    imported_.emplace(key, row.line);
   }
 
-  void imported(const InputRow& row) override {
-    imported_.emplace(nexolum::text::upper(row.values[col::kNome]), row.line);
+  void settled(const InputRow& row, bool written) override {
+    const auto it = imported_.find(nexolum::text::upper(row.values[col::kNome]));
+    if (!written && it != imported_.end() && it->second == row.line) imported_.erase(it);
   }
 
  private:
   CRM& crm_;
   Directory& directory_;
-  // The upper-cased names of the companies this file registered, with their lines.
+  // The upper-cased names of the companies this file registered, with their lines (a name is
+  // noted when its row is done, and forgotten should the row be refused in the end).
   std::unordered_map<std::string, size_t> imported_;
 };
 

@@ -24,7 +24,7 @@ class ContactImporter final : public RowImporter {
     crm_.Cadastrar_Contato(seller_, Variant(name), role, company);
   }
 
-  void imported(const InputRow&) override {}
+  void settled(const InputRow&, bool) override {}
 
  private:
   CRM& crm_;

@@ -83,7 +83,8 @@ class DealImporter final : public RowImporter {
     const auto closing = optional_date(row, col::kFechamento);
     const auto reason = loss_reason(row);
     if (reason && !closing) throw RowRefused("a loss reason (\"motivo\") needs the closing date (\"fechamento\")");
-    if (const auto earlier = imported_.find({company, name}); earlier != imported_.end()) {
+    const auto key = std::make_pair(company, name);
+    if (const auto earlier = imported_.find(key); earlier != imported_.end() && earlier->second != row.line) {
       throw RowRefused("line " + std::to_string(earlier->second) +
                        " of this file registers a deal of that name for the same company");
     }
@@ -99,17 +100,24 @@ class DealImporter final : public RowImporter {
     } else if (closing) {
       crm_.Fechar_Negocio(Variant(*closing), Variant(oid));
     }
+    imported_.emplace(key, row.line);
   }
 
-  void imported(const InputRow& row) override {
-    const int32_t company = directory_.companies().find(row.values[col::kEmpresa]);
-    imported_.emplace(std::make_pair(company, row.values[col::kNome]), row.line);
+  void settled(const InputRow& row, bool written) override {
+    if (written) return;
+    for (auto it = imported_.begin(); it != imported_.end(); ++it) {
+      if (it->second == row.line && it->first.second == row.values[col::kNome]) {
+        imported_.erase(it);
+        return;
+      }
+    }
   }
 
  private:
   CRM& crm_;
   Directory& directory_;
-  // The deals this file registered, by company and exact name, with their lines.
+  // The deals this file registered, by company and exact name, with their lines (noted when the
+  // row is done, forgotten should it be refused in the end).
   std::map<std::pair<int32_t, std::string>, size_t> imported_;
 };
 

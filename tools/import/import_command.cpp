@@ -68,12 +68,9 @@ void import_rows(RowSource& source, RowImporter& importer, RowBatches& batches, 
       importer.apply(*shared);
     };
     task.settle = [shared, &importer, &rejects, &counts](const std::optional<std::string>& refusal) {
-      if (refusal) {
-        rejects.add(*shared, *refusal);
-      } else {
-        ++counts.imported;
-        importer.imported(*shared);
-      }
+      importer.settled(*shared, !refusal);
+      if (refusal) rejects.add(*shared, *refusal);
+      else ++counts.imported;
     };
     batches.submit(std::move(task));
     progress.update(++counts.rows, source.bytes_read());

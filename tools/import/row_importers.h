@@ -21,8 +21,9 @@ class RowImporter {
   // Checks the row and calls its operations. Raises RowRefused with the reason the row is not
   // imported, or what an operation raises. May run more than once for the same row.
   virtual void apply(const InputRow& row) = 0;
-  // Told once a row is final and written: later rows of the file are checked against it.
-  virtual void imported(const InputRow& row) = 0;
+  // Told once a row's outcome is final: `written` false undoes what apply() noted of the row
+  // (later rows of the file are checked against the rows written before them).
+  virtual void settled(const InputRow& row, bool written) = 0;
 };
 
 std::unique_ptr<RowImporter> company_importer(CRM& crm, Directory& directory);
