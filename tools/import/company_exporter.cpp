@@ -55,18 +55,10 @@ size_t export_companies(CRM& crm, Directory& directory, const RowWriter& write, 
             others += (others.empty() ? "" : " | ") + category;
           }
         }
-        const nexolum::Variant owner = rs.Field("CRIADOPOR");
-        if (const std::string* login = owner.is_null() ? nullptr : directory.sellers().name_of(to_long(owner))) {
-          cells[col::kVendedor] = *login;
-        } else {
-          warn("company \"" + name + "\": its owner (" + cell_text(owner) + ") has no login; the seller is left empty");
-        }
-        const nexolum::Variant city = rs.Field("RCIDADE");
-        if (const std::string* city_name = city.is_null() ? nullptr : directory.cities().name_of(to_long(city))) {
-          cells[col::kCidade] = *city_name;
-        } else {
-          warn("company \"" + name + "\": its address names no city");
-        }
+        const std::string about = "company \"" + name + "\": ";
+        cells[col::kVendedor] = name_or_warn(directory.sellers(), rs.Field("CRIADOPOR"), warn, about + "its owner");
+        cells[col::kCidade] = name_or_warn(directory.cities(), rs.Field("RCIDADE"), warn, about + "its city");
+        if (rs.Field("RCIDADE").is_null()) warn(about + "no address with a city, which import needs");
         cells[col::kCep] = cell_text(rs.Field("CEP"));
         cells[col::kBairro] = cell_text(rs.Field("BAIRRO"));
         cells[col::kComplemento] = cell_text(rs.Field("COMPLEMENTO"));

@@ -24,15 +24,6 @@ std::unordered_map<int32_t, std::string> product_classes(CRM& crm, const std::st
   return classes;
 }
 
-// The name of the referenced object when `index` holds it; else empty, with a warning.
-std::string name_or_warn(const NameIndex& index, const nexolum::Variant& oid, const Warn& warn,
-                         const std::string& what) {
-  if (oid.is_null() || oid.is_empty() || to_long(oid) == 0) return std::string();
-  if (const std::string* name = index.name_of(to_long(oid))) return *name;
-  warn(what + " (" + cell_text(oid) + ") cannot be named; left empty");
-  return std::string();
-}
-
 }  // namespace
 
 size_t export_deals(CRM& crm, Directory& directory, const Seller& seller, const RowWriter& write, const Warn& warn) {

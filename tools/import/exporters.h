@@ -29,6 +29,11 @@ size_t export_deals(CRM& crm, Directory& directory, const Seller& seller, const 
 // Guards the kind's text cells against formulas (csv_text.h).
 void guard_text_cells(Kind kind, std::vector<std::string>& cells);
 
+// The name of the object `oid` refers to when `index` holds it; empty for none (Null, 0), and
+// empty with a warning naming `what` when the index has no such object.
+std::string name_or_warn(const NameIndex& index, const nexolum::Variant& oid, const Warn& warn,
+                         const std::string& what);
+
 // A field's value as a cell: empty for Null and Empty, else the value's text.
 std::string cell_text(const nexolum::Variant& value);
 

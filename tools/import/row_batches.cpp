@@ -78,6 +78,16 @@ void RowBatches::run_alone(size_t oids, const std::function<void()>& work) {
   }
 }
 
+// Undoes the row's writes; raises BatchLost when the savepoint is gone with the transaction.
+void RowBatches::undo_row() {
+  try {
+    execute(std::string(kRollbackTo));
+    execute(std::string(kRelease));
+  } catch (const nexolum::ComError&) {
+    throw BatchLost{};
+  }
+}
+
 RowBatches::Attempt RowBatches::attempt(RowTask& task, std::optional<std::string>& refusal) {
   execute(std::string(kSavepoint));
   try {
@@ -88,24 +98,12 @@ RowBatches::Attempt RowBatches::attempt(RowTask& task, std::optional<std::string
     refusal = r.what();
   } catch (const nexolum::ComError& e) {
     refusal = refusal_text(e);
-    if (e.number() == nexolum::err::kTimeout) {
-      // The only writer that can keep a statement of this thread waiting is this very
-      // transaction: the allocator, needing a new range inside it.
-      try {
-        execute(std::string(kRollbackTo));
-        execute(std::string(kRelease));
-      } catch (const nexolum::ComError&) {
-        throw BatchLost{};
-      }
-      return Attempt::kNeedsRange;
-    }
+    undo_row();
+    // The only writer that can keep a statement of this thread waiting is this very
+    // transaction: the allocator, needing a new range inside it.
+    return e.number() == nexolum::err::kTimeout ? Attempt::kNeedsRange : Attempt::kRefused;
   }
-  try {
-    execute(std::string(kRollbackTo));
-    execute(std::string(kRelease));
-  } catch (const nexolum::ComError&) {
-    throw BatchLost{};
-  }
+  undo_row();
   return Attempt::kRefused;
 }
 

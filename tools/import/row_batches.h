@@ -73,6 +73,7 @@ class RowBatches {
   // Rolls back the open transaction, if any, ignoring a database that ended it already.
   void abandon();
   Attempt attempt(RowTask& task, std::optional<std::string>& refusal);
+  void undo_row();
   void replay_alone(std::vector<Pending> rows);
   void execute(const std::string& statement);
 
