@@ -17,7 +17,8 @@ std::unordered_map<int32_t, std::vector<int32_t>> company_categories(CRM& crm, D
                    ") ORDER BY RITEM, OID",
                [&](auto& rs) {
                  const int32_t category = to_long(rs.Field("RCATEGORIA"));
-                 if (directory.categories().name_of(category)) categories[to_long(rs.Field("RITEM"))].push_back(category);
+                 if (!directory.categories().name_of(category)) return;  // not of the company tree
+                 categories[to_long(rs.Field("RITEM"))].push_back(category);
                });
   return categories;
 }

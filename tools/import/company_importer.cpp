@@ -42,8 +42,9 @@ class CompanyImporter final : public RowImporter {
     }
     // The owner is a seller the run's seller sees, as for the prospects they may see; a customer,
     // which every seller sees, may belong to any seller.
-    const bool customer = category == kCustomer || std::find(others.begin(), others.end(), kCustomer) != others.end();
-    const int32_t seller = customer ? directory_.any_seller(v[col::kVendedor]) : directory_.visible_seller(v[col::kVendedor]);
+    const bool customer = category == kCustomer || std::ranges::find(others, kCustomer) != others.end();
+    const std::string& owner = v[col::kVendedor];
+    const int32_t seller = customer ? directory_.any_seller(owner) : directory_.visible_seller(owner);
     const int32_t city = directory_.cities().find(required(row, Kind::kCompanies, col::kCidade));
     const std::string key = nexolum::text::upper(name);
     if (const auto earlier = imported_.find(key); earlier != imported_.end() && earlier->second != row.line) {
