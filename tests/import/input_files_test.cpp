@@ -54,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xD3tica S\xE3o Jo\xE3o;A\xE7\xE3o \x80 Cia;Prospect;;S\xE3o Paulo;\"\x93notas\x94; ok\"\r\n"
                      "Caf\xE9 Central;;Cliente;Varejo;Porto Alegre;\r\n",
                      {"--encoding", "cp1252"}},
+        EncodingCase{"EmptyColumnsAfterTheLast",
+                     "nome;razao_social;categoria;outras_categorias;cidade;observacao;;\r\n"
+                     "Ótica São João;Ação € Cia;Prospect;;São Paulo;\"“notas”; ok\";;\r\n"
+                     "Café Central;;Cliente;Varejo;Porto Alegre;;;\r\n"
+                     ";;;;;;;\r\n",
+                     {}},
         EncodingCase{"ColumnsInAnyOrderAndCase",
                      " CIDADE ;Nome;Categoria;OUTRAS_CATEGORIAS;observacao;razao_social\n"
                      "São Paulo;Ótica São João;prospect;;\"“notas”; ok\";Ação € Cia\n"

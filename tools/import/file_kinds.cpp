@@ -81,7 +81,9 @@ Header::Header(Kind kind, const std::vector<std::string>& names) : kind_(kind) {
   std::vector<bool> seen(known.size(), false);
   for (const std::string& raw : names) {
     const std::string name = normalized(raw);
-    if (name == kRejectColumns[0] || name == kRejectColumns[1]) {
+    // A column without a name (spreadsheets save the empty columns after the last one) and the
+    // reject file's own columns carry nothing to import.
+    if (name.empty() || name == kRejectColumns[0] || name == kRejectColumns[1]) {
       targets_.emplace_back();
       continue;
     }

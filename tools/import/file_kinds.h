@@ -3,9 +3,9 @@
 // A file names its columns in its header row; names are matched without regard to letter case
 // or to blanks around them, in any order. A column marked required must be there; the others
 // may be left out (their cells are then empty). Columns a kind does not know make the file
-// refused, so that a misspelt column is never dropped in silence; only "linha" and "erro", the
-// two columns a reject file adds in front of the input's own, are known to every kind and
-// ignored, so that a corrected reject file imports as it is.
+// refused, so that a misspelt column is never dropped in silence; only columns without a name
+// and "linha" and "erro", the two columns a reject file adds in front of the input's own, are
+// known to every kind and ignored, so that a corrected reject file imports as it is.
 //
 // References to other objects are by name, as a shop's spreadsheet holds them (a city by its
 // name, a company by its name, a seller by the login); product classes and loss reasons, which
@@ -68,9 +68,9 @@ class Header {
   Header(Kind kind, const std::vector<std::string>& names);
 
   Kind kind() const { return kind_; }
-  // For each cell of a record, the column it fills, or nothing for a reject file's own columns.
+  // For each cell of a record, the column it fills, or nothing for a column that is ignored.
   const std::vector<std::optional<size_t>>& targets() const { return targets_; }
-  // The header's cells without the reject file's own columns, as given.
+  // The header's cells without the ignored columns, as given.
   const std::vector<std::string>& own_names() const { return own_names_; }
 
  private:
