@@ -29,7 +29,7 @@ int32_t company(CRM& crm, const Shop& shop, int32_t owner, const std::string& na
 
 // What pages would have made: companies of ana, of bia (whom ana sees) and of caio (whom she
 // does not: his prospect stays out, his customer goes in), with texts that need quoting and
-// guarding, contacts, and deals open and lost.
+// guarding, contacts, and deals open, lost and closed.
 void fill(Shop& shop) {
   on_crm_thread(shop.db, [&](CrmPage& page) {
     CRM& crm = *page.crm;
@@ -51,6 +51,9 @@ void fill(Shop& shop) {
     ASSERT_FALSE(open.is_string()) << nexolum::to_text(open);
     const Variant lost = crm.Cadastrar_Negocio(sul, 0, shop.bia, "", "", 0, "", "Perdida", 0.25, step);
     crm.Perder_Negocio(Variant(*nexolum::date::parse("11/04/2025")), 77, Variant("preço alto"), nexolum::to_long(lost));
+    // Closed by its date alone, as Fechar_Negocio closes it (no closing value).
+    const Variant won = crm.Cadastrar_Negocio(centro, 0, shop.ana, "", "", 0, "", "Fechada", 99, step);
+    crm.Fechar_Negocio(Variant(*nexolum::date::parse("20/04/2025")), won);
     crm.Cadastrar_Negocio(formula, 0, shop.ana, "01/12/2025 15:30:00", "", 0, "=1+1", "-desconto", -10, step);
   });
   // The contact of the open deal: the one registered at its company.
@@ -99,6 +102,7 @@ TEST(RoundTrip, TheExportHoldsWhatTheSellerSeesWithQuotesAndGuards) {
             "\"Loja Centro; Matriz\";Venda de inverno;Maria Souza;ANA;05/03/2025;1234,5;3, 5;Ótica São João;"
             "\"primeira; venda\";;\r\n"
             "Loja Sul;Perdida;;BIA;;0,25;;;preço alto;11/04/2025;77\r\n"
+            "\"Loja Centro; Matriz\";Fechada;;ANA;;99;;;;20/04/2025;\r\n"
             "'=SOMA(A1:A9);'-desconto;;ANA;01/12/2025 15:30:00;-10;;;'=1+1;;\r\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include "exporters.h"
 #include "nexolum/frame/convert.h"
+#include "quorvane/frame/oid_list.h"
 
 namespace quorvane::transfer {
 namespace {
@@ -24,11 +25,20 @@ std::unordered_map<int32_t, std::string> product_classes(CRM& crm, const std::st
   return classes;
 }
 
+// The deals the seller may see, whatever their outcome: the seller and company parts of the
+// visibility subquery. Its outcome filter counts a deal as closed only by its closing value, which
+// no operation writes, so a deal closed by Fechar_Negocio would be missing from the file.
+std::string visible_deals(CRM& crm, const Directory& directory, const Seller& seller) {
+  // Leaves in sValor the list of the sellers it limits the deals to.
+  crm.String_Negocio_Vendedor(seller.person, nexolum::Variant::null(), true, true, true, kGroupsBelow);
+  return "select oid from crm_pos_negocio where rvendedor in (" + checked_oid_list(nexolum::to_text(crm.sValor())) +
+         ") and RPESSOA in (" + directory.company_subquery() + ")";
+}
+
 }  // namespace
 
 size_t export_deals(CRM& crm, Directory& directory, const Seller& seller, const RowWriter& write, const Warn& warn) {
-  const std::string deals =
-      crm.String_Negocio_Vendedor(seller.person, nexolum::Variant::null(), true, true, true, kGroupsBelow);
+  const std::string deals = visible_deals(crm, directory, seller);
   const auto classes = product_classes(crm, deals);
   size_t count = 0;
   for_each_row(
