@@ -1,4 +1,8 @@
-# Writes INPUT into OUTPUT as a C++ function returning the script's text.
+# Writes INPUT into OUTPUT as a C++ function FUNCTION (default sqlite_script) returning the
+# script's text.
+if(NOT FUNCTION)
+  set(FUNCTION sqlite_script)
+endif()
 file(READ ${INPUT} CONTENT)
 set(DELIM "nx_schema")
-file(WRITE ${OUTPUT} "#include <string_view>\nnamespace nexolum::schema {\nstd::string_view sqlite_script() {\n  static constexpr std::string_view kText = R\"${DELIM}(${CONTENT})${DELIM}\";\n  return kText;\n}\n}  // namespace nexolum::schema\n")
+file(WRITE ${OUTPUT} "#include <string_view>\nnamespace nexolum::schema {\nstd::string_view ${FUNCTION}() {\n  static constexpr std::string_view kText = R\"${DELIM}(${CONTENT})${DELIM}\";\n  return kText;\n}\n}  // namespace nexolum::schema\n")
