@@ -8,6 +8,9 @@ namespace nexolum::schema {
 
 // The embedded engine's schema script (tables, views, triggers, procedures and fixed rows).
 std::string_view sqlite_script();
+// The PostgreSQL server's schema script (the same tables, views and fixed rows; atualoid as a
+// function), run once on an empty database.
+std::string_view postgresql_script();
 
 // Creates a new database file at `path` from the script. Raises (number 58, "File already
 // exists") when a file is there already, and the engine's error when the script fails; a file

@@ -102,7 +102,8 @@ class Session {
 // The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case.
 std::map<std::string, std::string> parse_connection_string(std::string_view text);
 
-// Opens a session on the engine that the connection string names (SQLite when it names none).
+// Opens a session on the engine that the connection string names: "Provider=SQLite" the
+// embedded one, no provider (or MSDASQL) the ODBC driver manager with the driver it names.
 // Raises 3706 for an unknown provider, and the engine's error when the database cannot be opened.
 std::shared_ptr<Session> open_session(const SessionSettings& settings);
 
