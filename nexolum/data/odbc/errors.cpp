@@ -12,16 +12,14 @@
 namespace nexolum::odbc {
 namespace {
 
-// What the PostgreSQL driver appends to every server message.
-constexpr std::string_view kDriverTrailer = ";\nError while executing the query";
+// What the PostgreSQL driver appends to a server message: a line saying what it was doing.
+constexpr std::string_view kDriverTrailer = ";\nError while ";
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::string tidy(std::string message) {
-  if (message.size() >= kDriverTrailer.size() &&
-      message.compare(message.size() - kDriverTrailer.size(), kDriverTrailer.size(), kDriverTrailer) == 0) {
-    message.resize(message.size() - kDriverTrailer.size());
-  }
+  const size_t trailer = message.rfind(kDriverTrailer);
+  if (trailer != std::string::npos && message.find('\n', trailer + 2) == std::string::npos) message.resize(trailer);
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ' || message.back() == ';')) {
     message.pop_back();
   }
@@ -66,10 +64,10 @@ bool connection_lost(std::string_view state) {
          state == "57P02" || state == "57P03";
 }
 
-ComError to_error(const Diagnostic& diagnostic, std::string_view secret) {
+ComError to_error(const Diagnostic& diagnostic, std::string_view secret, bool lost) {
   std::string message = diagnostic.message;
   if (!secret.empty()) message = text::replace_all(message, secret, "***");
-  return ComError(error_number(diagnostic.state), std::string(kSource),
+  return ComError(lost ? err::kCannotConnect : error_number(diagnostic.state), std::string(kSource),
                   message + " (SQLSTATE " + diagnostic.state + ")");
 }
 

@@ -34,7 +34,8 @@ bool connection_lost(std::string_view state);
 
 // The error for a diagnostic: number by error_number, source "Nexolum.ODBC", description the
 // message with every occurrence of `secret` (when not empty) blanked out, and the SQLSTATE.
-ComError to_error(const Diagnostic& diagnostic, std::string_view secret);
+// `lost` (the connection is gone) makes the number -2147467259 whatever the SQLSTATE.
+ComError to_error(const Diagnostic& diagnostic, std::string_view secret, bool lost = false);
 
 // Raises the error of the handle's first diagnostic record.
 [[noreturn]] void raise_diagnostics(short handle_type, void* handle, std::string_view secret);

@@ -117,8 +117,15 @@ void Session::check_open() const {
 void Session::check(short rc, short handle_type, void* handle) {
   if (SQL_SUCCEEDED(rc)) return;
   const Diagnostic d = first_diagnostic(handle_type, handle);
+  // The driver knows when the server or the network ended the connection, whatever the state
+  // it reports for the call that found out.
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  if (dbc_ && SQL_SUCCEEDED(SQLGetConnectAttr(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+      dead == SQL_CD_TRUE) {
+    lost_ = true;
+  }
   if (connection_lost(d.state)) lost_ = true;
-  throw to_error(d, secret_);
+  throw to_error(d, secret_, lost_);
 }
 
 const std::string& Session::adapted(std::string_view sql) {
