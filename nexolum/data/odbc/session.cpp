@@ -5,6 +5,7 @@
 
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/data/odbc/postgresql_dialect.h"
+#include "nexolum/data/odbc/scanner.h"
 #include "nexolum/data/odbc/schema_info.h"
 #include "nexolum/data/odbc/values.h"
 #include "nexolum/frame/text.h"
@@ -14,6 +15,17 @@ namespace {
 
 constexpr size_t kStatementCacheSize = 96;
 constexpr size_t kAdaptedCacheSize = 512;
+constexpr size_t kMetOnceSize = 1024;
+
+// The parameter markers of a statement text, outside literals, quoted names and comments.
+size_t count_markers(std::string_view sql) {
+  scan::Lexer lexer(sql);
+  size_t count = 0;
+  for (scan::Token t = lexer.next(); t.kind != scan::Kind::End; t = lexer.next()) {
+    if (t.kind == scan::Kind::Punct && sql[t.begin] == '?') ++count;
+  }
+  return count;
+}
 
 // A statement that creates, changes or drops a table, view or function.
 bool changes_schema(std::string_view s) {
@@ -162,35 +174,46 @@ db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& par
   return execute(engine_sql, params, max_rows, changes);
 }
 
+// A text met for the first time runs directly, in one exchange with the server; met again, it is
+// prepared and kept, so the statements sent over and over are parsed and planned once while
+// one-off texts (numbers written into them) cost no more than a plain query. A schema change
+// runs directly and then forgets what the caches knew: the tables and the statements prepared
+// on them.
 db::ResultSet Session::execute(const std::string& engine_sql, const std::vector<Variant>& params, int64_t max_rows,
                                int64_t* changes) {
-  if (!changes_schema(engine_sql)) return execute_on(prepared(engine_sql), params, max_rows, changes);
-  // A schema change is run once, outside the cache, and then forgets what the cache knew: the
-  // tables and the statements prepared on them.
-  PreparedStatement once;
-  {
-    Handle stmt = new_statement(dbc_.get());
-    std::u16string wide = to_utf16(engine_sql);
-    check(SQLPrepareW(stmt.get(), reinterpret_cast<SQLWCHAR*>(wide.data()), static_cast<SQLINTEGER>(wide.size())),
-          SQL_HANDLE_STMT, stmt.get());
-    check(SQLNumParams(stmt.get(), &once.parameters), SQL_HANDLE_STMT, stmt.get());
-    once.stmt = std::move(stmt);
+  if (PreparedStatement* hit = statements_.find(engine_sql)) return execute_on(*hit, nullptr, params, max_rows, changes);
+  const bool schema = changes_schema(engine_sql);
+  if (!schema && met_once_.erase(engine_sql)) return execute_on(prepared(engine_sql), nullptr, params, max_rows, changes);
+  if (!schema) {
+    if (met_once_.size() >= kMetOnceSize) met_once_.clear();
+    met_once_.insert(engine_sql);
   }
-  db::ResultSet result = execute_on(once, params, max_rows, changes);
-  statements_.clear();
-  tables_.clear();
+  PreparedStatement direct;
+  direct.stmt = new_statement(dbc_.get());
+  direct.parameters = static_cast<short>(count_markers(engine_sql));
+  db::ResultSet result = execute_on(direct, &engine_sql, params, max_rows, changes);
+  if (schema) {
+    statements_.clear();
+    tables_.clear();
+  }
   return result;
 }
 
-db::ResultSet Session::execute_on(PreparedStatement& statement, const std::vector<Variant>& params, int64_t max_rows,
-                                  int64_t* changes) {
+db::ResultSet Session::execute_on(PreparedStatement& statement, const std::string* direct_text,
+                                  const std::vector<Variant>& params, int64_t max_rows, int64_t* changes) {
   SQLHSTMT stmt = statement.stmt.get();
   CloseOnExit closer{stmt};
   ParameterBuffers buffers;
   std::vector<Variant> bound(static_cast<size_t>(std::max<short>(statement.parameters, 0)), Variant::null());
   for (size_t i = 0; i < bound.size() && i < params.size(); ++i) bound[i] = params[i];
   buffers.bind(stmt, bound);
-  SQLRETURN rc = SQLExecute(stmt);
+  SQLRETURN rc = SQL_SUCCESS;
+  if (direct_text) {
+    std::u16string wide = to_utf16(*direct_text);
+    rc = SQLExecDirectW(stmt, reinterpret_cast<SQLWCHAR*>(wide.data()), static_cast<SQLINTEGER>(wide.size()));
+  } else {
+    rc = SQLExecute(stmt);
+  }
   if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt);
 
   if (!statement.described) statement.results.clear();

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "nexolum/data/db/engine.h"
@@ -68,8 +69,9 @@ class Session final : public db::Session {
   // Runs a statement text already in the engine's dialect. `max_rows` 0 reads every row.
   db::ResultSet execute(const std::string& engine_sql, const std::vector<Variant>& params, int64_t max_rows,
                         int64_t* changes);
-  db::ResultSet execute_on(PreparedStatement& statement, const std::vector<Variant>& params, int64_t max_rows,
-                           int64_t* changes);
+  // Runs `statement`, prepared, or with `direct_text` directly on its handle.
+  db::ResultSet execute_on(PreparedStatement& statement, const std::string* direct_text,
+                           const std::vector<Variant>& params, int64_t max_rows, int64_t* changes);
   std::string where_clause(const db::TableInfo& table, const db::RowLocator& where, std::vector<Variant>& params) const;
 
   Handle dbc_;
@@ -78,6 +80,8 @@ class Session final : public db::Session {
   int32_t command_timeout_ = 0;
   bool lost_ = false;
   StatementCache statements_;
+  // Texts run once directly; the next run of one prepares it.
+  std::unordered_set<std::string> met_once_;
   // Adapted texts of the statements callers sent, by their own text.
   std::unordered_map<std::string, std::string> adapted_;
   std::unordered_map<std::string, std::shared_ptr<const db::TableInfo>> tables_;
