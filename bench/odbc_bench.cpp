@@ -15,7 +15,7 @@
 
 #include "nexolum/data/db/command.h"
 #include "nexolum/data/db/recordset.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/frame/convert.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // Object-store operations next to the engine doing the same work with raw SQLite calls, in the
-// same run and on the same database files:
+// same run and on the same database files (in memory, /dev/shm, where there is one):
 //   Gerar_Oid within a range (an in-memory increment) and a range reservation;
 //   cadastrar_item on a store of 10,000 and of 1,000,000 items;
-//   fObterNovoNumOrd with 10 and with 100,000 numbers already taken for the code.
+//   fObterNovoNumOrd with 10 and with 100,000 numbers already taken for the code;
+//   cadastrar_item on a database file on disk, with the durability setting Full (the default,
+//   one sync per commit) and Normal ("Synchronous=Normal" in the connection string).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "nexolum/frame/apartment.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
+#include "nexolum/main/module.h"
 #include "nexolum/store/manipula_oid.h"
 #include "nexolum/store/schema.h"
 #include "bench_support.h"
@@ -28,11 +30,13 @@ using bench::step_done;
 
 const std::filesystem::path& bench_dir() { return bench::bench_dir("store-bench"); }
 
-// A database file from the schema, made once per name.
-std::string database(const std::string& name, const std::function<void(RawDb&)>& fill = {}) {
+const std::filesystem::path& disk_dir() { return bench::disk_dir("store-bench"); }
+
+// A database file from the schema, made once per name (on disk when `on_disk`).
+std::string database(const std::string& name, const std::function<void(RawDb&)>& fill = {}, bool on_disk = false) {
   static std::map<std::string, std::string> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
-  const std::string path = (bench_dir() / (name + ".db")).string();
+  const std::string path = ((on_disk ? disk_dir() : bench_dir()) / (name + ".db")).string();
   schema::create_database(path);
   RawDb raw(path);
   // Counters far apart, so that a range the thread still holds from another file never meets
@@ -73,10 +77,13 @@ void fill_numbers(RawDb& raw, int count) {
   raw.exec("COMMIT");
 }
 
-// The thread's CMain, Conn (configured for `path`, opened) and Base.
+// The thread's CMain, Conn (configured for `path` with the connection-string `options`, opened)
+// and Base.
 struct Page {
-  explicit Page(const std::string& path) : main(make_cmain()), conn(main->CConn()), base(main->CBase()) {
-    conn->ConfigureConn(false, "Provider=SQLite;Data Source=" + path, 30, 30, 1, "");
+  explicit Page(const std::string& path, const std::string& options = "")
+      : main(make_cmain()), conn(main->CConn()), base(main->CBase()) {
+    conn->CloseConn();
+    conn->ConfigureConn(false, "Provider=SQLite;Data Source=" + path + options, 30, 30, 1, "");
     conn->OpenConn();
   }
   CMainRef main;
@@ -95,7 +102,7 @@ void BM_GerarOid_InRange(benchmark::State& state) {
   const std::string path = database("oids_in_range");
   set_delta(path, 32767);
   Page page(path);
-  ManipulaOID& allocator = Apartment::current()->gOID();
+  ManipulaOID& allocator = Module::current()->oid();
   page.base->Gerar_Oid();
   for (auto _ : state) {
     if (allocator.OID() == allocator.UltimoOID()) {
@@ -114,7 +121,7 @@ void BM_GerarOid_Reservation(benchmark::State& state) {
   set_delta(path, 1);
   Page page(path);
   // Use up whatever range the thread still holds, until the ranges are this file's single OIDs.
-  ManipulaOID& allocator = Apartment::current()->gOID();
+  ManipulaOID& allocator = Module::current()->oid();
   while (allocator.Delta() != 1 || allocator.OID() != allocator.UltimoOID()) page.base->Gerar_Oid();
   for (auto _ : state) benchmark::DoNotOptimize(page.base->Gerar_Oid());
 }
@@ -252,10 +259,42 @@ void BM_Raw_NovoNumOrd(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_NovoNumOrd)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// ---- durability ----
+
+const char* durability_option(int64_t normal) { return normal ? ";Synchronous=Normal" : ""; }
+
+// Every cadastrar_item commits on its own: with Full each commit waits for the disk.
+void BM_CadastrarItem_OnDisk(benchmark::State& state) {
+  const std::string path = database("on_disk", {}, true);
+  Page page(path, durability_option(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(page.base->cadastrar_item(1, "Empresa de teste", 46));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CadastrarItem_OnDisk)->ArgName("normal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Raw_InsertItem_OnDisk(benchmark::State& state) {
+  const std::string path = database("on_disk", {}, true);
+  RawDb raw(path);
+  raw.exec(state.range(0) ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+  sqlite3_stmt* stmt = raw.prepare(
+      "INSERT INTO item (RESCOPO, CRIADOPOR, ATUALIZADOPOR, CODIGO, CRIADOEM, ATUALIZADOEM, OBSERVACAO, NOME,"
+      " EXCLUIDO, CID, OID) VALUES (7, 1, 1, '', '2024-05-10 14:00:00', '2024-05-10 14:00:00', '',"
+      " 'Empresa de teste', 0, 46, ?)");
+  static int oid = 1400000000;  // runs of the benchmark share the file
+  for (auto _ : state) {
+    sqlite3_bind_int(stmt, 1, oid++);
+    step_done(stmt);
+  }
+  sqlite3_finalize(stmt);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raw_InsertItem_OnDisk)->ArgName("normal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::RemoveDirAtExit cleanup{bench_dir()};
+  bench::RemoveDirAtExit cleanup_disk{disk_dir()};
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

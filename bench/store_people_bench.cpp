@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/store/schema.h"
 #include "bench_support.h"
 

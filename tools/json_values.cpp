@@ -17,6 +17,10 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 int64_t integer_of(const Json& j, const char* tag, int64_t lo, int64_t hi) {
   if (!j.is_number_integer()) throw std::invalid_argument(std::string(tag) + " takes a whole number");
+  // An unsigned value past the signed range would wrap when read as signed.
+  if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(hi)) {
+    throw std::invalid_argument(std::string(tag) + " value out of range");
+  }
   const auto v = j.get<int64_t>();
   if (v < lo || v > hi) throw std::invalid_argument(std::string(tag) + " value out of range");
   return v;

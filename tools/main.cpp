@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "serve/serve_command.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ void usage(std::ostream& out) {
          "  init-db PATH            create a new embedded database\n"
          "  digest USER [PASSWORD]  print the password digest the log-in computes\n"
          "                          (the password is read from standard input when not given)\n"
-         "  check-barcode DIGITS    check a 44-digit barcode or a 47-digit typeable line\n";
+         "  check-barcode DIGITS    check a 44-digit barcode or a 47-digit typeable line\n"
+         "  serve [OPTIONS]         run the web server (quorvane serve --help for its options)\n";
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   if (command == "run") return quorvane::cli::run_command(argc - 2, argv + 2);
   if (command == "init-db") return quorvane::cli::init_db_command(argc - 2, argv + 2);
   if (command == "digest") return quorvane::cli::digest_command(argc - 2, argv + 2);
+  if (command == "serve") return quorvane::serve::serve_command(argc - 2, argv + 2);
   if (command == "check-barcode") return quorvane::cli::check_barcode_command(argc - 2, argv + 2);
   if (command == "help" || command == "--help" || command == "-h") {
     usage(std::cout);

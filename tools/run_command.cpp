@@ -1,4 +1,5 @@
 // quorvane run [FILE]
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -14,12 +15,21 @@ int run_command(int argc, char** argv) {
   }
   RunDriver driver;
   if (argc == 1) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(argv[0], ec)) {
+      std::cerr << "quorvane run: " << argv[0] << " is a directory, not a script\n";
+      return 1;
+    }
     std::ifstream file(argv[0]);
     if (!file) {
       std::cerr << "quorvane run: cannot read " << argv[0] << "\n";
       return 1;
     }
     driver.play(file, std::cout);
+    if (file.bad()) {
+      std::cerr << "quorvane run: reading " << argv[0] << " failed\n";
+      return 1;
+    }
   } else {
     driver.play(std::cin, std::cout);
   }

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "nexolum/data/db/connection.h"
 #include "nexolum/data/db/recordset.h"
@@ -41,6 +42,31 @@ Json args_json(const nexolum::Args& args) {
   return a;
 }
 
+// Steps nest values at most this deep; deeper JSON is refused before it is read, so that
+// reading and answering it cannot exhaust the stack.
+constexpr int kMaxNesting = 100;
+
+// True when `line` opens more than `limit` arrays or objects inside one another (brackets inside
+// strings do not count).
+bool nests_deeper_than(const std::string& line, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::string text_field(const Json& step, const char* key) {
   auto it = step.find(key);
   if (it == step.end() || !it->is_string()) throw ScriptError(std::string("the step needs \"") + key + "\" as text");
@@ -49,15 +75,18 @@ std::string text_field(const Json& step, const char* key) {
 
 }  // namespace
 
-RunDriver::RunDriver()
+RunDriver::RunDriver(ThreadStarter new_thread)
     : application_(std::make_shared<nexolum::host::InProcessApplication>()),
-      session_(std::make_shared<nexolum::host::InProcessSession>()) {
+      session_(std::make_shared<nexolum::host::InProcessSession>()),
+      new_thread_(new_thread ? std::move(new_thread) : [] { return std::make_unique<WorkerThread>(); }) {
   new_request();
 }
 
 RunDriver::~RunDriver() {
-  // Objects end before their threads: each named object is released on the thread that runs
-  // the driver's last step, then the worker threads finish with their per-thread objects.
+  // The script's end ends its request. Objects end before their threads: each named object is
+  // released on the thread that runs the driver's last step, then the worker threads finish
+  // with their per-thread objects.
+  end_pages();
   on_current_thread([this] { names_.clear(); });
   threads_.clear();
 }
@@ -80,6 +109,9 @@ void RunDriver::play(std::istream& in, std::ostream& out) {
 
 Json RunDriver::step(const std::string& line) {
   try {
+    if (nests_deeper_than(line, kMaxNesting)) {
+      throw ScriptError("the step nests values more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
     Json parsed = Json::parse(line);
     if (!parsed.is_object()) throw ScriptError("a step is a JSON object");
     return dispatch(parsed);
@@ -131,6 +163,8 @@ void RunDriver::on_current_thread(const std::function<void()>& body) {
 }
 
 ObjectRef RunDriver::named(const std::string& name) const {
+  // Always the current request's scripting context (nothing outside a request).
+  if (name == "ScriptingContext") return request_;
   auto it = names_.find(name);
   if (it == names_.end()) throw ScriptError("no object is named '" + name + "'");
   return it->second;
@@ -175,12 +209,54 @@ Json RunDriver::on_new(const Json& s) {
   const std::string progid = text_field(s, "new");
   ObjectRef created;
   try {
-    on_current_thread([&] { created = nexolum::CreateObject(progid); });
+    on_current_thread([&] {
+      created = nexolum::CreateObject(progid);
+      start_page(created);
+    });
   } catch (const ComError& e) {
     return error_of(e);
   }
   if (s.contains("as")) names_[text_field(s, "as")] = created;
   return Json{{"ok", true}};
+}
+
+void RunDriver::start_page(ObjectRef& created) {
+  auto page = std::dynamic_pointer_cast<nexolum::host::PageEvents>(created);
+  if (!page || !request_) return;
+  try {
+    page->OnStartPage(request_);
+  } catch (...) {
+    page.reset();
+    created.reset();
+    throw;
+  }
+  started_pages_.push_back({page, thread_});
+}
+
+void RunDriver::end_pages() {
+  const auto pages = std::move(started_pages_);
+  started_pages_.clear();
+  for (const auto& started : pages) {
+    on_thread_named(started.thread, [&] {
+      auto page = started.object.lock();
+      if (!page) return;
+      try {
+        page->OnEndPage();
+      } catch (...) {
+        // The page has ended: nothing is left to report a failure of its end call to.
+      }
+    });
+  }
+}
+
+void RunDriver::on_thread_named(const std::string& thread, const std::function<void()>& body) {
+  struct Restore {
+    std::string& current;
+    std::string saved;
+    ~Restore() { current = std::move(saved); }
+  } restore{thread_, thread_};
+  thread_ = thread;
+  on_current_thread(body);
 }
 
 Json RunDriver::on_member(const Json& s, CallKind kind) {
@@ -255,7 +331,16 @@ Json RunDriver::on_release(const Json& s) {
 
 Json RunDriver::on_thread(const Json& s) {
   const std::string name = text_field(s, "thread");
-  if (name != "main" && !threads_.count(name)) threads_[name] = std::make_unique<WorkerThread>();
+  if (name != "main" && !threads_.count(name)) {
+    // The system may refuse another thread (a limit on threads or memory): the step fails, the
+    // steps go on on the current thread.
+    try {
+      threads_[name] = new_thread_();
+    } catch (const std::system_error& e) {
+      threads_.erase(name);
+      throw ScriptError("cannot start the thread '" + name + "': " + e.what());
+    }
+  }
   thread_ = name;
   return Json{{"ok", true}};
 }
@@ -288,12 +373,12 @@ Json RunDriver::on_sql(const Json& s) {
 
 Json RunDriver::on_request(const Json& s) {
   const std::string what = text_field(s, "request");
+  if (what != "new" && what != "none") throw ScriptError("\"request\" is \"new\" or \"none\"");
+  end_pages();
   if (what == "new") {
     new_request();
-  } else if (what == "none") {
-    request_.reset();
   } else {
-    throw ScriptError("\"request\" is \"new\" or \"none\"");
+    request_.reset();
   }
   return Json{{"ok", true}};
 }

@@ -4,6 +4,7 @@
 // request (or none), named objects, and named worker threads.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -12,13 +13,18 @@
 
 #include "json_values.h"
 #include "nexolum/host/inprocess.h"
+#include "nexolum/host/page_binding.h"
 #include "worker_thread.h"
 
 namespace quorvane::cli {
 
 class RunDriver {
  public:
-  RunDriver();
+  // Starts the worker thread of a {"thread"} step; raises std::system_error when the system
+  // refuses one.
+  using ThreadStarter = std::function<std::unique_ptr<WorkerThread>()>;
+
+  explicit RunDriver(ThreadStarter new_thread = {});
   ~RunDriver();
 
   // Plays every line of `in`, writing one reply line per step to `out`. Blank lines and lines
@@ -43,6 +49,15 @@ class RunDriver {
   void on_current_thread(const std::function<void()>& body);
   nexolum::ObjectRef named(const std::string& name) const;
   void new_request();
+  // As a web server does: an object created inside a request whose class takes page start
+  // calls gets OnStartPage with the request's scripting context, and OnEndPage when the request
+  // ends. On OnStartPage's failure `created` is released (on its thread) and the error raised.
+  void start_page(nexolum::ObjectRef& created);
+  // Calls OnEndPage on each object that start_page bound and that is still alive, on its own
+  // thread, inside the ending request.
+  void end_pages();
+  // Runs `body` on the thread named `thread` inside the current request.
+  void on_thread_named(const std::string& thread, const std::function<void()>& body);
   // What the responses of the run received since `marks` were taken.
   std::vector<size_t> response_marks() const;
   std::string output_since(const std::vector<size_t>& marks) const;
@@ -53,8 +68,14 @@ class RunDriver {
   std::shared_ptr<nexolum::host::InProcessRequestContext> last_request_;
   std::vector<std::shared_ptr<nexolum::host::InProcessResponse>> responses_;
   std::map<std::string, nexolum::ObjectRef> names_;
+  struct StartedPage {
+    std::weak_ptr<nexolum::host::PageEvents> object;
+    std::string thread;
+  };
+  std::vector<StartedPage> started_pages_;  // of the current request, in creation order
   std::map<std::string, std::unique_ptr<WorkerThread>> threads_;
   std::string thread_ = "main";
+  ThreadStarter new_thread_;
 };
 
 }  // namespace quorvane::cli

@@ -1,8 +1,8 @@
 #include "nexolum/data/conn.h"
 
 #include "nexolum/data/translate.h"
-#include "nexolum/frame/apartment.h"
 #include "nexolum/frame/error.h"
+#include "nexolum/host/host_objects.h"
 
 namespace nexolum {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::string_view kOracleSession =
 
 class ConnObject final : public Conn {
  public:
-  explicit ConnObject(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
+  explicit ConnObject(std::shared_ptr<host::HostObjects> host) : host_(std::move(host)) {}
 
   db::ConnectionRef Conex() override { return conex_; }
   void Conex(db::ConnectionRef c) override { conex_ = std::move(c); }
@@ -43,10 +43,7 @@ class ConnObject final : public Conn {
   void ConfigureConn(bool pWeb, const std::string& pODBC_STR, int16_t pODBC_CONN_TIMEOUT, int16_t pODBC_COM_TIMEOUT,
                      int16_t pDatabase, const std::string& pAuxDatabase) override {
     if (pWeb) {
-      auto apartment = apartment_.lock();
-      if (!apartment) raise_runtime(err::kObjectNotSet);
-      apartment->GetApplication();
-      host::Application& app = *apartment->gApplication;
+      host::Application& app = host_->application();
       ODBC_CONN_TIMEOUT(to_integer(app.Value("dataconn_ConnectionTimeout")));
       ODBC_COM_TIMEOUT(to_integer(app.Value("dataconn_CommandTimeout")));
       ODBC_STR(to_text(app.Value("dataconn_ConnectionString")));
@@ -146,7 +143,7 @@ class ConnObject final : public Conn {
     if (slot && slot->State() == db::state::kOpen) slot->Close();
   }
 
-  std::weak_ptr<Apartment> apartment_;
+  std::shared_ptr<host::HostObjects> host_;  // the library's host objects of this thread
   db::ConnectionRef conex_;
   db::ConnectionRef conex2_;
   int16_t database_ = kSqlServer;
@@ -159,6 +156,6 @@ class ConnObject final : public Conn {
 
 }  // namespace
 
-ConnRef make_conn(std::weak_ptr<Apartment> apartment) { return std::make_shared<ConnObject>(std::move(apartment)); }
+ConnRef make_conn(std::shared_ptr<host::HostObjects> host) { return std::make_shared<ConnObject>(std::move(host)); }
 
 }  // namespace nexolum

@@ -21,7 +21,7 @@ Variant object_or_nothing(const ObjectRef& o) { return o ? Variant(o) : Variant:
 
 Variant Conn::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Conn> table = [] {
-    MemberTable<Conn> t;
+    MemberTable<Conn> t(source::kConn);
     t.get("Conex", [](Conn& c, ArgList&) { return object_or_nothing(c.Conex()); });
     t.set("Conex", [](Conn& c, ArgList& a) { c.Conex(connection_value(a.value())); return Variant(); });
     t.get("Conex2", [](Conn& c, ArgList&) { return object_or_nothing(c.Conex2()); });
@@ -42,24 +42,24 @@ Variant Conn::invoke(std::string_view member, CallKind kind, Args& args) {
       c.ConfigureConn(a.boolean_or(0, true), a.text_or(1, ""), a.integer_or(2, 60), a.integer_or(3, 60),
                       a.integer_or(4, 1), a.text_or(5, ""));
       return Variant();
-    });
-    t.method("OpenConn", [](Conn& c, ArgList& a) { return Variant(c.OpenConn(a.long_or(0, 2))); });
-    t.method("OpenConn2", [](Conn& c, ArgList& a) { return Variant(c.OpenConn2(a.long_or(0, 2))); });
-    t.method("CloseConn", [](Conn& c, ArgList&) { c.CloseConn(); return Variant(); });
-    t.method("CloseConn2", [](Conn& c, ArgList&) { c.CloseConn2(); return Variant(); });
+    }, 6);
+    t.method("OpenConn", [](Conn& c, ArgList& a) { return Variant(c.OpenConn(a.long_or(0, 2))); }, 1);
+    t.method("OpenConn2", [](Conn& c, ArgList& a) { return Variant(c.OpenConn2(a.long_or(0, 2))); }, 1);
+    t.method("CloseConn", [](Conn& c, ArgList&) { c.CloseConn(); return Variant(); }, 0);
+    t.method("CloseConn2", [](Conn& c, ArgList&) { c.CloseConn2(); return Variant(); }, 0);
     t.method("OpenTable", [](Conn& c, ArgList& a) {
       return Variant(c.OpenTable(a.text(0), a.long_or(1, 1), a.long_or(2, 3)));
-    });
+    }, 3);
     t.method("RunSQL", [](Conn& c, ArgList& a) {
       ByRef<std::string> query(a, 0, a.text(0));
       return Variant(c.RunSQL(*query, a.long_or(1, 3), a.long_or(2, 1), a.long_or(3, 2), a.long_or(4, 0),
                               a.long_or(5, 1), a.long_or(6, 10)));
-    });
+    }, 7);
     t.method("traduzsql", [](Conn& c, ArgList& a) {
       ByRef<std::string> statement(a, 0, a.text(0));
       ByRef<std::string> server(a, 1, a.text(1));
       return Variant(c.traduzsql(*statement, *server));
-    });
+    }, 2);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

@@ -1,5 +1,6 @@
 #include "nexolum/frame/date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -194,7 +195,40 @@ std::optional<Date> parse(std::string_view text) {
   return from_parts(p);
 }
 
+namespace {
+
+// The form dates are stored in, "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd", read without splitting:
+// the database gives it for every date column of every row read.
+std::optional<DateParts> stored_form(std::string_view t) {
+  if (t.size() != 19 && t.size() != 10) return std::nullopt;
+  static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+  int value[6] = {0, 0, 0, 0, 0, 0};
+  int field = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (kShape[i] == 'd') {
+      if (c < '0' || c > '9') return std::nullopt;
+      value[field] = value[field] * 10 + (c - '0');
+    } else if (c == kShape[i] || (i == 10 && c == 'T')) {
+      ++field;
+    } else {
+      return std::nullopt;
+    }
+  }
+  DateParts p;
+  p.year = value[0];
+  p.month = value[1];
+  p.day = value[2];
+  p.hour = value[3];
+  p.minute = value[4];
+  p.second = value[5];
+  return p;
+}
+
+}  // namespace
+
 std::optional<Date> parse_iso(std::string_view text) {
+  if (auto stored = stored_form(text)) return from_parts(*stored);
   DateParts p;
   const size_t blank = text.find_first_of(" T");
   const std::string_view first = text.substr(0, blank);
@@ -263,6 +297,28 @@ std::string to_iso(Date d) {
   out.push_back(' ');
   append_time(out, p);
   return out;
+}
+
+int weekday(Date d) {
+  // Day 0 (30 December 1899) was a Saturday.
+  const auto day = static_cast<int64_t>(std::trunc(d.serial));
+  return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+std::optional<Date> add_months(Date d, int months) {
+  DateParts p = to_parts(d);
+  const int64_t index = static_cast<int64_t>(p.year) * 12 + (p.month - 1) + months;
+  if (index < static_cast<int64_t>(kMinYear) * 12 || index > static_cast<int64_t>(kMaxYear) * 12 + 11) return std::nullopt;
+  p.year = static_cast<int>(index / 12);
+  p.month = static_cast<int>(index % 12) + 1;
+  p.day = std::min(p.day, days_in_month(p.year, p.month));
+  return from_parts(p);
+}
+
+std::string_view month_name(int month) {
+  static constexpr std::string_view kNames[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                                "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  return month >= 1 && month <= 12 ? kNames[month - 1] : std::string_view{};
 }
 
 }  // namespace nexolum::date

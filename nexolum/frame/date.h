@@ -57,5 +57,14 @@ std::string to_iso(Date d);
 // Reads "yyyy-mm-dd", "yyyy-mm-dd HH:MM:SS" or "yyyy-mm-ddTHH:MM:SS[.fff]" (database form).
 std::optional<Date> parse_iso(std::string_view text);
 
+// The day of the week, 1 = Sunday to 7 = Saturday.
+int weekday(Date d);
+// The date `months` calendar months later (earlier when negative), at the same time of day; a
+// day that the target month lacks becomes its last day (31 March - 1 gives 28 or 29 February).
+// std::nullopt when the result falls outside the years 100..9999.
+std::optional<Date> add_months(Date d, int months);
+// The month's full name as the Brazilian settings write it ("janeiro", "março"); 1..12.
+std::string_view month_name(int month);
+
 }  // namespace date
 }  // namespace nexolum

@@ -49,4 +49,8 @@ void ArgList::write_back(size_t i, Variant value) {
   args_[i] = std::move(value);
 }
 
+void ArgList::assign(size_t i, Variant value) {
+  if (i < args_.size() && !args_[i].is_missing()) args_[i] = std::move(value);
+}
+
 }  // namespace nexolum

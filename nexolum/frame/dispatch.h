@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +97,9 @@ class ArgList {
   // the value differs from what the caller passed (a value of another type that converts to the
   // same value counts as unchanged and keeps its type).
   void write_back(size_t i, Variant value);
+  // By-reference write-back of a Variant parameter: stores `value` as it is (its type
+  // included) into argument `i` when the caller supplied it.
+  void assign(size_t i, Variant value);
 
  private:
   Args& args_;
@@ -104,14 +108,19 @@ class ArgList {
 
 // A by-reference argument of a call by name: the converted value for the typed member, written
 // back to the caller's argument when the scope ends, also when the call raises (a member that
-// changes its argument and then fails leaves the change visible).
+// changes its argument and then fails leaves the change visible). A Variant parameter hands
+// back exactly what the member left in it (ArgList::assign); a typed one by write_back.
 template <class T>
 class ByRef {
  public:
   ByRef(ArgList& args, size_t index, T value) : args_(args), index_(index), value_(std::move(value)) {}
   ~ByRef() {
     try {
-      args_.write_back(index_, Variant(value_));
+      if constexpr (std::is_same_v<T, Variant>) {
+        args_.assign(index_, value_);
+      } else {
+        args_.write_back(index_, Variant(value_));
+      }
     } catch (...) {
       // Nothing can be raised from here; the argument keeps the caller's value.
     }
@@ -128,44 +137,80 @@ class ByRef {
   T value_;
 };
 
-// The names of one interface and their adapters.
+// How many arguments a member takes at most; a call by name with more raises 450, as
+// automation does. For a property let or set the count leaves out the assigned value. A method
+// registered without a count accepts any number; a property without one takes none.
+constexpr size_t kAnyArgumentCount = static_cast<size_t>(-1);
+
+// The names of one interface and their adapters. `source_prefix` ("Nexolum.Base.") followed by
+// a member's name is the source of the errors that the table itself raises for that member.
 template <class T>
 class MemberTable {
  public:
   using Adapter = Variant (*)(T& self, ArgList& args);
 
-  MemberTable& method(std::string_view name, Adapter fn) { return add(name, &Entry::method, fn); }
-  MemberTable& get(std::string_view name, Adapter fn) { return add(name, &Entry::get, fn); }
-  MemberTable& let(std::string_view name, Adapter fn) { return add(name, &Entry::let, fn); }
-  MemberTable& set(std::string_view name, Adapter fn) { return add(name, &Entry::set, fn); }
+  explicit MemberTable(std::string_view source_prefix = {}) : source_prefix_(source_prefix) {}
 
+  // Registers `fn` for `name`; a call with more than `max_args` arguments raises 450 before the
+  // adapter runs.
+  MemberTable& method(std::string_view name, Adapter fn, size_t max_args = kAnyArgumentCount) {
+    return add(name, &Entry::method, fn, max_args);
+  }
+  MemberTable& get(std::string_view name, Adapter fn, size_t max_args = 0) {
+    return add(name, &Entry::get, fn, max_args);
+  }
+  MemberTable& let(std::string_view name, Adapter fn, size_t max_args = 0) {
+    return add(name, &Entry::let, fn, max_args);
+  }
+  MemberTable& set(std::string_view name, Adapter fn, size_t max_args = 0) {
+    return add(name, &Entry::set, fn, max_args);
+  }
+
+  // Calls `member` (without regard to case). Raises 438 for an unknown member or kind, 450 (with
+  // the member's source) for more arguments than the member takes, and whatever it raises.
   Variant invoke(T& self, std::string_view member, CallKind kind, Args& args) const {
     auto it = entries_.find(text::ascii_lower(member));
     if (it == entries_.end()) raise_runtime(err::kNoSuchMember);
     const Entry& e = it->second;
-    Adapter fn = nullptr;
+    const Slot* slot = nullptr;
     switch (kind) {
-      case CallKind::Method: fn = e.method ? e.method : e.get; break;
-      case CallKind::Get: fn = e.get ? e.get : e.method; break;
-      case CallKind::Let: fn = e.let ? e.let : e.set; break;
-      case CallKind::Set: fn = e.set ? e.set : e.let; break;
+      case CallKind::Method: slot = e.method.fn ? &e.method : &e.get; break;
+      case CallKind::Get: slot = e.get.fn ? &e.get : &e.method; break;
+      case CallKind::Let: slot = e.let.fn ? &e.let : &e.set; break;
+      case CallKind::Set: slot = e.set.fn ? &e.set : &e.let; break;
     }
-    if (!fn) raise_runtime(err::kNoSuchMember);
+    if (!slot->fn) raise_runtime(err::kNoSuchMember);
+    const bool assigns = kind == CallKind::Let || kind == CallKind::Set;
+    const size_t given = assigns && !args.empty() ? args.size() - 1 : args.size();
+    if (slot->max_args != kAnyArgumentCount && given > slot->max_args) too_many_arguments(e);
     ArgList list(args, kind);
-    return fn(self, list);
+    return slot->fn(self, list);
   }
 
  private:
-  struct Entry {
-    Adapter method = nullptr;
-    Adapter get = nullptr;
-    Adapter let = nullptr;
-    Adapter set = nullptr;
+  struct Slot {
+    Adapter fn = nullptr;
+    size_t max_args = kAnyArgumentCount;
   };
-  MemberTable& add(std::string_view name, Adapter Entry::*slot, Adapter fn) {
-    entries_[text::ascii_lower(name)].*slot = fn;
+  struct Entry {
+    std::string name;  // as registered
+    Slot method;
+    Slot get;
+    Slot let;
+    Slot set;
+  };
+  MemberTable& add(std::string_view name, Slot Entry::*slot, Adapter fn, size_t max_args) {
+    Entry& e = entries_[text::ascii_lower(name)];
+    e.name = std::string(name);
+    e.*slot = Slot{fn, max_args};
     return *this;
   }
+  [[noreturn]] void too_many_arguments(const Entry& e) const {
+    if (source_prefix_.empty()) raise_runtime(err::kWrongArguments);
+    raise_runtime(err::kWrongArguments, std::string(source_prefix_) + e.name);
+  }
+
+  std::string source_prefix_;
   std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -15,6 +15,7 @@ std::string_view runtime_error_text(int32_t number) {
     case err::kOutOfMemory: return "Out of memory";
     case err::kSubscriptOutOfRange: return "Subscript out of range";
     case err::kTypeMismatch: return "Type mismatch";
+    case err::kOutOfStackSpace: return "Out of stack space";
     case err::kObjectNotSet: return "Object variable or With block variable not set";
     case err::kInvalidUseOfNull: return "Invalid use of Null";
     case err::kObjectRequired: return "Object required";

@@ -17,6 +17,7 @@ constexpr int32_t kOverflow = 6;
 constexpr int32_t kOutOfMemory = 7;
 constexpr int32_t kSubscriptOutOfRange = 9;
 constexpr int32_t kTypeMismatch = 13;
+constexpr int32_t kOutOfStackSpace = 28;    // a recursion too deep (a loop in stored links)
 constexpr int32_t kObjectNotSet = 91;        // object variable not set (no object context, nothing)
 constexpr int32_t kInvalidUseOfNull = 94;
 constexpr int32_t kCannotCreateObject = 429;

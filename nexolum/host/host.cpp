@@ -15,8 +15,8 @@ Variant Variables::invoke(std::string_view member, CallKind kind, Args& args) {
       self.SetValue(a.text(0), a.value());
       return Variant();
     };
-    t.get("Value", read).get("Contents", read).get("Item", read);
-    t.let("Value", write).set("Value", write).let("Contents", write).let("Item", write);
+    t.get("Value", read, 1).get("Contents", read, 1).get("Item", read, 1);
+    t.let("Value", write, 1).set("Value", write, 1).let("Contents", write, 1).let("Item", write, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);
@@ -27,7 +27,7 @@ Variant Request::invoke(std::string_view member, CallKind kind, Args& args) {
     MemberTable<Request> t;
     t.get("QueryString", [](Request& self, ArgList& a) {
       return a.omitted(0) ? Variant(self.QueryStringCount()) : self.QueryString(a.text(0));
-    });
+    }, 1);
     t.get("QueryStringCount", [](Request& self, ArgList&) { return Variant(self.QueryStringCount()); });
     return t;
   }();

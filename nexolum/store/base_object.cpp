@@ -8,15 +8,7 @@ constexpr std::string_view kNoOidMessage =
     "Não foi possível obter um novo OID: nenhuma faixa de OIDs pôde ser reservada.";
 }
 
-BaseRef make_base(std::weak_ptr<Apartment> apartment) { return std::make_shared<BaseObject>(std::move(apartment)); }
-
-std::shared_ptr<Apartment> BaseObject::apartment() const {
-  auto a = apartment_.lock();
-  if (!a) raise_runtime(err::kObjectNotSet);
-  return a;
-}
-
-std::shared_ptr<Conn> BaseObject::conn() const { return apartment()->conn(); }
+BaseRef make_base(BaseServices services) { return std::make_shared<BaseObject>(std::move(services)); }
 
 db::ConnectionRef BaseObject::conex() const {
   db::ConnectionRef c = conn()->Conex();
@@ -24,7 +16,7 @@ db::ConnectionRef BaseObject::conex() const {
   return c;
 }
 
-int32_t BaseObject::Gerar_Oid() { return apartment()->gOID().Gerar_Oid(); }
+int32_t BaseObject::Gerar_Oid() { return services_.oid->Gerar_Oid(); }
 
 int32_t BaseObject::new_oid() {
   const int32_t oid = Gerar_Oid();
@@ -33,7 +25,7 @@ int32_t BaseObject::new_oid() {
 }
 
 void BaseObject::business_error(std::string message) const {
-  apartment()->gMensagem = message;
+  *services_.mensagem = message;
   RaiseError(err::kBusinessRule, "Nexolum.Base", std::move(message));
 }
 

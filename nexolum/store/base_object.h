@@ -20,16 +20,16 @@
 #include <string_view>
 
 #include "nexolum/data/conn.h"
-#include "nexolum/frame/apartment.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/base.h"
+#include "nexolum/store/base_services.h"
 #include "nexolum/store/working_recordset.h"
 
 namespace nexolum {
 
 class BaseObject final : public Base {
  public:
-  explicit BaseObject(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
+  explicit BaseObject(BaseServices services) : services_(std::move(services)) {}
 
   int32_t Iniciar_Sessao_Uso(int32_t rUsuario, const std::string& Estacao, int32_t OidAplicativo) override;
   bool Finalizar_Sessao_Uso(int32_t OIDSessaoApp, int16_t Motivo) override;
@@ -95,10 +95,10 @@ class BaseObject final : public Base {
     return guarded(source::kBase, operation, std::forward<Body>(body), [this] { WorkingRecordset::release(rs_); });
   }
 
-  // The thread's slots this object was created on; raises 91 when the thread has ended.
-  std::shared_ptr<Apartment> apartment() const;
   // The thread's connection manager.
-  std::shared_ptr<Conn> conn() const;
+  const ConnRef& conn() const { return services_.conn; }
+  // The thread's last business message (gMensagem).
+  const std::string& message() const { return *services_.mensagem; }
   // The open first connection of the thread's Conn; raises 91 when there is none.
   db::ConnectionRef conex() const;
   // A new OID from the allocator for a row about to be written. Raises 1001 when no range could
@@ -110,7 +110,7 @@ class BaseObject final : public Base {
   // record set, closed before returning); raises 1001 "Aditivo inexistente." when there is none.
   std::string definition_column(WorkingRecordset& rs, int32_t RDEFINICAO);
 
-  std::weak_ptr<Apartment> apartment_;
+  BaseServices services_;
   // The working record set (see working_recordset.h).
   db::RecordsetRef rs_;
 };

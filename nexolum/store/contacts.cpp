@@ -39,8 +39,8 @@ bool failed(bool result) { return !result; }
 // Ends the operation with 1001 and the thread's last business message when a called Base
 // operation returned its failure value.
 template <class Result>
-void check_called(Result result, const Apartment& apartment) {
-  if (failed(result)) RaiseError(err::kBusinessRule, "Nexolum.Base", apartment.gMensagem);
+void check_called(Result result, const std::string& message) {
+  if (failed(result)) RaiseError(err::kBusinessRule, "Nexolum.Base", message);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int32_t BaseObject::cadastrar_contato(const std::string& pNomeContato, int32_t p
   return guarded_operation("cadastrar_contato", [&] {
     const int32_t contato = cadastrar_item(pRespCadastro, pNomeContato, oid::kClassPerson, oid::kRoot, oid::kRoot,
                                            Variant::missing(), Variant::missing(), pRespCadastro, "", "", 0);
-    check_called(contato, *apartment());
+    check_called(contato, message());
     {
       WorkingRecordset rs(rs_);
       rs = conn()->OpenTable("pessoa", db::cursor::kKeyset, db::lock::kOptimistic);
@@ -66,8 +66,8 @@ int32_t BaseObject::cadastrar_contato(const std::string& pNomeContato, int32_t p
       rs->Update();
       rs.close();
     }
-    check_called(cadastrar_classificacao(contato, oid::kCategoryContact), *apartment());
-    check_called(cadastrar_agrupamento(pCargo, pOidEmpresa, contato), *apartment());
+    check_called(cadastrar_classificacao(contato, oid::kCategoryContact), message());
+    check_called(cadastrar_agrupamento(pCargo, pOidEmpresa, contato), message());
     return contato;
   });
 }
@@ -79,14 +79,14 @@ int32_t BaseObject::alterar_contato(const Variant& pOID, const std::string& pNom
     const int32_t contato = to_long(pOID);
     check_called(alterar_item(contato, pRespCadastro, Variant(pNomeContato), Variant::missing(), Variant::missing(),
                               Variant::missing(), Variant::missing()),
-                 *apartment());
+                 message());
     // Only the contact's role in this company goes; its links to other companies, and its
     // groupings that are not roles, stay.
     conex()->Execute("DELETE FROM agrupamento WHERE rpapel IN (SELECT oid FROM cargo_r)"
                      " AND ritem IN (SELECT oid FROM item_r) AND rgrupo = " +
                          std::to_string(pOidEmpresa) + " AND ritem = " + std::to_string(contato),
                      nullptr, -1);
-    check_called(cadastrar_agrupamento(pCargo, pOidEmpresa, contato), *apartment());
+    check_called(cadastrar_agrupamento(pCargo, pOidEmpresa, contato), message());
     return contato;
   });
 }
@@ -99,7 +99,7 @@ int32_t BaseObject::cadastrar_endereco(int32_t pRITEM, int32_t pRCIDADE, const s
     const int32_t endereco =
         cadastrar_item(pRespCadastro, address_name(pRUA, pCOMPLEMENTO, pNUMERO), oid::kClassAddress, oid::kRoot,
                        oid::kRoot, Variant::missing(), Variant::missing(), pRespCadastro, "", "", 0);
-    check_called(endereco, *apartment());
+    check_called(endereco, message());
     {
       WorkingRecordset rs(rs_);
       rs = conn()->OpenTable("endereco", db::cursor::kKeyset, db::lock::kOptimistic);
@@ -110,7 +110,7 @@ int32_t BaseObject::cadastrar_endereco(int32_t pRITEM, int32_t pRCIDADE, const s
       rs->Update();
       rs.close();
     }
-    check_called(cadastrar_classificacao(endereco, oid::kCategoryAddress), *apartment());
+    check_called(cadastrar_classificacao(endereco, oid::kCategoryAddress), message());
     return endereco;
   });
 }
@@ -122,7 +122,7 @@ int32_t BaseObject::alterar_endereco(int32_t pOID, int32_t pRITEM, int32_t pRCID
   return guarded_operation("alterar_endereco", [&] {
     check_called(alterar_item(pOID, pRespCadastro, Variant(address_name(pRUA, pCOMPLEMENTO, pNUMERO)),
                               Variant::missing(), Variant::missing(), Variant::missing(), Variant::missing()),
-                 *apartment());
+                 message());
     std::string query = "SELECT * FROM endereco WHERE oid = " + std::to_string(pOID);
     WorkingRecordset rs(rs_);
     rs = conn()->RunSQL(query, db::cursor::kDynamic, db::lock::kOptimistic, db::location::kServer, 0, 1, 10);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "nexolum/store/base_object.h"
+#include "nexolum/store/numbering.h"
 
 namespace nexolum {
 namespace {
@@ -31,6 +32,11 @@ std::string prefix_upper_bound(const std::string& prefix) {
 }
 
 }  // namespace
+
+std::string numbering_query(int16_t position, int32_t start) {
+  return "SELECT ISNULL(MAX(CONVERT(INTEGER, SUBSTRING(DESCRICAO, " + std::to_string(position) + ", 8000))) + 1, " +
+         std::to_string(start) + ") AS nNumOrd FROM chaveunica WHERE DESCRICAO >= ? AND DESCRICAO < ?";
+}
 
 bool BaseObject::cadastrar_agrupamento(int32_t RPAPEL, int32_t RGRUPO, int32_t RITEM) {
   return guarded_operation("cadastrar_agrupamento", [&] {
@@ -97,9 +103,7 @@ int32_t BaseObject::fObterNovoNumOrd(const std::string& CODIGO, const std::strin
 
     // The largest number stored for the code, plus 1; the starting value when there is none.
     WorkingRecordset rs(rs_);
-    std::string query = "SELECT ISNULL(MAX(CONVERT(INTEGER, SUBSTRING(DESCRICAO, " + std::to_string(position) +
-                        ", 8000))) + 1, " + std::to_string(start) +
-                        ") AS nNumOrd FROM chaveunica WHERE DESCRICAO >= ? AND DESCRICAO < ?";
+    std::string query = numbering_query(position, start);
     rs = conn()->RunSQLBound(query, {Variant(prefix), Variant(prefix_upper_bound(prefix))});
     int32_t candidate = to_long(rs->Field("nNumOrd"));
     rs.close();

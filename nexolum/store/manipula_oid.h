@@ -5,16 +5,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace nexolum {
 
-class Apartment;
+// What the allocator needs of its thread: where its own connections go and how long their
+// commands may wait. Read at each reservation, so a change of the thread's settings applies to
+// the next range.
+class OidSettings {
+ public:
+  virtual ~OidSettings() = default;
+  // The thread's connection string.
+  virtual std::string connection_string() = 0;
+  // The thread's command time-out, in seconds.
+  virtual int16_t command_timeout() = 0;
+};
 
 // Members in interface order. Errors are raised with "Nexolum.ManipulaOID." followed by the
 // member's name as source.
 class ManipulaOID {
  public:
-  explicit ManipulaOID(std::weak_ptr<Apartment> apartment) : apartment_(std::move(apartment)) {}
+  explicit ManipulaOID(std::shared_ptr<OidSettings> settings) : settings_(std::move(settings)) {}
 
   // Last OID handed out.
   int32_t OID() const { return oid_; }
@@ -36,7 +47,7 @@ class ManipulaOID {
   int32_t Gerar_Oid();
 
  private:
-  std::weak_ptr<Apartment> apartment_;
+  std::shared_ptr<OidSettings> settings_;
   int32_t ultimo_oid_ = 0;
   int32_t oid_ = 0;
   int16_t delta_ = 0;

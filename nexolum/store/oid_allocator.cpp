@@ -1,12 +1,12 @@
 // ManipulaOID: ranges of OIDs reserved through the stored procedure atualoid, each on a short
 // connection and in a transaction of its own, so that a reservation is committed before any OID
-// of it is used and never depends on the caller's connection.
+// of it is used and never depends on the caller's connection. The connections close (back to
+// the pool) when they go out of scope, a transaction not committed rolled back first.
 #include <limits>
 
-#include "nexolum/data/conn.h"
 #include "nexolum/data/db/command.h"
 #include "nexolum/data/db/recordset.h"
-#include "nexolum/frame/apartment.h"
+#include "nexolum/data/db/transaction.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/store/manipula_oid.h"
 
@@ -17,25 +17,12 @@ constexpr std::string_view kReserveProcedure = "atualoid";
 constexpr std::string_view kReservedParameter = "@novooid";
 constexpr std::string_view kDeltaQuery = "Select Delta from controlaoid";
 
-// Closes a connection of the allocator's own when the scope ends; a transaction still open is
-// rolled back by the close.
-struct CloseOnExit {
-  const db::ConnectionRef& connection;
-  ~CloseOnExit() {
-    try {
-      if (connection->State() == db::state::kOpen) connection->Close();
-    } catch (...) {
-      // The connection object goes all the same.
-    }
-  }
-};
-
-// A new connection of the allocator's own on the thread's connection string, opened.
-db::ConnectionRef open_own_connection(const std::weak_ptr<Apartment>& apartment, int32_t mode) {
-  auto a = apartment.lock();
-  if (!a) raise_runtime(err::kObjectNotSet);
+// A new connection of the allocator's own on the thread's connection string. It waits for a
+// lock at most the thread's command time-out.
+db::ConnectionRef open_own_connection(OidSettings& settings, int32_t mode) {
   auto connection = std::make_shared<db::Connection>();
-  connection->ConnectionString(a->conn()->ODBC_STR());
+  connection->ConnectionString(settings.connection_string());
+  connection->CommandTimeout(settings.command_timeout());
   connection->Mode(mode);
   connection->CursorLocation(db::location::kServer);
   if (mode == db::mode::kReadWrite) connection->IsolationLevel(db::kReadCommitted);
@@ -58,10 +45,9 @@ int32_t ManipulaOID::Gerar_Oid() {
 bool ManipulaOID::ObtemFaixaOID() {
   return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
     bool reserved = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kReadWrite);
-    CloseOnExit close{connection};
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kReadWrite);
     connection->Open();
-    connection->BeginTrans();
+    db::TransactionGuard transaction(connection->transaction());
     {
       auto command = std::make_shared<db::Command>();
       command->ActiveConnection(connection);
@@ -72,11 +58,8 @@ bool ManipulaOID::ObtemFaixaOID() {
       command->Execute();
       ultimo_oid_ = to_long(command->Parameters()->Item(Variant(kReservedParameter))->Value());
     }
-    if (ultimo_oid_ < 1) {
-      connection->RollbackTrans();
-      return reserved;
-    }
-    connection->CommitTrans();
+    if (ultimo_oid_ < 1) return reserved;  // the transaction is rolled back
+    transaction.commit();
     // A range size below 1 would make the first OID lie past the reserved range: nothing usable
     // was reserved then.
     if (ObtemDelta() && delta_ >= 1) {
@@ -91,8 +74,7 @@ bool ManipulaOID::ObtemFaixaOID() {
 bool ManipulaOID::ObtemDelta() {
   return guarded(source::kManipulaOID, "ObtemDelta", [&] {
     bool found = false;
-    db::ConnectionRef connection = open_own_connection(apartment_, db::mode::kRead);
-    CloseOnExit close{connection};
+    db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kRead);
     connection->Open();
     db::RecordsetRef rs = connection->Execute(kDeltaQuery);
     if (rs && !rs->IsEOF()) {

@@ -12,9 +12,10 @@ std::string_view sqlite_script();
 // function), run once on an empty database.
 std::string_view postgresql_script();
 
-// Creates a new database file at `path` from the script. Raises (number 58, "File already
-// exists") when a file is there already, and the engine's error when the script fails; a file
-// that could not be completed is removed.
+// Creates a new database file at `path` from the script, through the embedded engine's
+// provider. Raises 58 ("File already exists") when a file or link of that name is there already
+// (it is left as it is), 5 for a name that is no plain file path ("", ":memory:", a "file:" URI),
+// and the engine's error when the script fails; what the call created is removed then.
 void create_database(const std::string& path);
 
 }  // namespace nexolum::schema

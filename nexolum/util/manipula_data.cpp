@@ -48,24 +48,25 @@ class ManipulaDataObject final : public ManipulaData {
     return std::to_string(h) + (Minuto < 10 ? ":0" : ":") + std::to_string(Minuto);
   }
 
-  std::string PrepData(Date DATAPARACONVERTER, int16_t DATAEHORA, int16_t SplitDate) override {
-    const bool with_time = DATAEHORA != 0;
+  std::string PrepData(Date DATAPARACONVERTER, bool DATAEHORA, bool SplitDate) override {
+    const bool with_time = DATAEHORA;
     Date d = DATAPARACONVERTER;
-    if (SplitDate != 0) {
+    if (SplitDate) {
       const DateParts p = date::to_parts(d);
       std::string parts = year_month_day_text(p.year, p.month, p.day);
       if (with_time) {
-        parts += " " + std::to_string(p.hour) + ":" + std::to_string(p.minute) + ":" + std::to_string(p.second);
+        parts.append(" ").append(std::to_string(p.hour)).append(":").append(std::to_string(p.minute));
+        parts.append(":").append(std::to_string(p.second));
       }
       d = read_date(parts);
     }
     return date::to_display(d, with_time);
   }
 
-  Date PrepDataSemDia(int16_t Mes, int16_t Ano, int16_t MaiorDiadoMes) override {
+  Date PrepDataSemDia(int16_t Mes, int16_t Ano, bool MaiorDiadoMes) override {
     if (Mes < 1 || Mes > 12) RaiseError(err::kBusinessRule, std::string(kSource), std::string(kInvalidMonth));
     int day = 1;
-    if (MaiorDiadoMes != 0) {
+    if (MaiorDiadoMes) {
       // The last day is the first of 31, 30, 29, ... that makes a date; should none down to 2 do,
       // day 1 is read below and fails there when it is no date either.
       day = 31;
@@ -74,9 +75,9 @@ class ManipulaDataObject final : public ManipulaData {
     return read_date(year_month_day_text(Ano, Mes, day));
   }
 
-  std::string PrepData_SQL(Date DATAPARACONVERTER, int16_t DATAEHORA) override {
+  std::string PrepData_SQL(Date DATAPARACONVERTER, bool DATAEHORA) override {
     const std::string iso = date::to_iso(DATAPARACONVERTER);  // "yyyy-mm-dd hh:mm:ss"
-    if (DATAEHORA != 0) return "{ ts '" + iso + "' }";
+    if (DATAEHORA) return "{ ts '" + iso + "' }";
     return "{ d '" + iso.substr(0, 10) + "' }";
   }
 

@@ -10,8 +10,8 @@
 
 namespace nexolum {
 
-// Members in interface order. Booleans are taken as 16-bit values because DataAgora treats only
-// -1 as true while the other members take any non-zero value as true. Day and month have two
+// Members in interface order. DataAgora takes its flag as a 16-bit value because it treats only
+// -1 as true; the other members take booleans, for which any non-zero value is true. Day and month have two
 // digits ("05"), years four ("0100"), times the 24-hour clock.
 class ManipulaData : public Dispatch {
  public:
@@ -23,16 +23,16 @@ class ManipulaData : public Dispatch {
   // more than 32767 hours (1966080 minutes or more), `Minuto` then already reduced by the
   // 32767 hours counted.
   virtual std::string Minuto_hora(int32_t& Minuto) = 0;
-  // "dd/mm/yyyy hh:mm:ss", or "dd/mm/yyyy" when DATAEHORA is 0. A non-zero SplitDate first
-  // writes the date as "yyyy-m-d" (with " h:m:s" when DATAEHORA is non-zero) and reads that text
-  // back as a date, raising 13 when it is none.
-  virtual std::string PrepData(Date DATAPARACONVERTER, int16_t DATAEHORA = kTrue, int16_t SplitDate = kFalse) = 0;
-  // The first day (MaiorDiadoMes 0) or the last day (non-zero) of a month, at midnight; the text
+  // "dd/mm/yyyy hh:mm:ss", or "dd/mm/yyyy" when DATAEHORA is false. SplitDate first writes the
+  // date as "yyyy-m-d" (with " h:m:s" when DATAEHORA) and reads that text back as a date,
+  // raising 13 when it is none.
+  virtual std::string PrepData(Date DATAPARACONVERTER, bool DATAEHORA = true, bool SplitDate = false) = 0;
+  // The first day (MaiorDiadoMes false) or the last day (true) of a month, at midnight; the text
   // "yyyy-m-d" read as a date. Raises 1001 "O mês informado não é valido" (source
   // "Nexolum.ManipulaData") for a month outside 1..12, 13 when the year makes no date.
-  virtual Date PrepDataSemDia(int16_t Mes, int16_t Ano, int16_t MaiorDiadoMes) = 0;
-  // "{ ts 'yyyy-mm-dd hh:mm:ss' }", or "{ d 'yyyy-mm-dd' }" when DATAEHORA is 0.
-  virtual std::string PrepData_SQL(Date DATAPARACONVERTER, int16_t DATAEHORA = kTrue) = 0;
+  virtual Date PrepDataSemDia(int16_t Mes, int16_t Ano, bool MaiorDiadoMes) = 0;
+  // "{ ts 'yyyy-mm-dd hh:mm:ss' }", or "{ d 'yyyy-mm-dd' }" when DATAEHORA is false.
+  virtual std::string PrepData_SQL(Date DATAPARACONVERTER, bool DATAEHORA = true) = 0;
   // "dd/mm/yyyy" as "yyyy-mm-dd": characters 7-10, 4-5 and 1-2, not validated ("31.02.2009"
   // gives "2009-02-31"); empty text unless exactly 10 characters.
   virtual std::string DataUniversal(const std::string& sData) = 0;

@@ -25,17 +25,17 @@ void increment_digits(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
-// |d| in hundredths, as a text of digits: the 15 significant digits that the run time shows of
-// a double, rounded half away from zero to two decimals.
-std::string hundredths(double d) {
+// |d| x 10^decimals as a text of digits: the 15 significant digits that the run time shows of a
+// double, rounded half away from zero to `decimals` decimals.
+std::string scaled_digits(double d, int decimals) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, std::fabs(d));
   std::string digits;
   digits.push_back(buf[0]);
   digits.append(buf + 2, kSignificantDigits - 1);
   const int exponent = std::atoi(buf + 2 + kSignificantDigits);  // after "e"
-  // |d| = digits x 10^(exponent - 14), so |d| x 100 = digits x 10^(exponent - 12).
-  const int shift = exponent - (kSignificantDigits - 3);
+  // |d| = digits x 10^(exponent - 14), so |d| x 10^decimals = digits x 10^(exponent - 14 + decimals).
+  const int shift = exponent - (kSignificantDigits - 1) + decimals;
   if (shift >= 0) return digits.append(static_cast<size_t>(shift), '0');
   const int dropped = -shift;
   if (dropped > kSignificantDigits) return "0";
@@ -45,22 +45,6 @@ std::string hundredths(double d) {
   if (digits.empty()) digits.push_back('0');
   if (round_up) increment_digits(digits);
   return digits;
-}
-
-// A number with exactly two decimals, "," before them and "." between groups of thousands.
-std::string two_decimals_grouped(double d) {
-  std::string cents = hundredths(d);
-  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
-  const std::string_view whole = std::string_view(cents).substr(0, cents.size() - 2);
-  std::string out;
-  if (d < 0 && cents.find_first_not_of('0') != std::string::npos) out.push_back('-');
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out.push_back('.');
-    out.push_back(whole[i]);
-  }
-  out.push_back(',');
-  out.append(cents, cents.size() - 2, 2);
-  return out;
 }
 
 // A typed number with "." and "," in the regional form: with both, the points group
@@ -83,10 +67,27 @@ bool starts_negative(std::string_view s) {
 
 }  // namespace
 
+std::string format_grouped(double d, int decimals) {
+  std::string digits = scaled_digits(d, decimals);
+  const size_t fraction = static_cast<size_t>(decimals);
+  if (digits.size() < fraction + 1) digits.insert(0, fraction + 1 - digits.size(), '0');
+  const std::string_view whole = std::string_view(digits).substr(0, digits.size() - fraction);
+  std::string out;
+  if (d < 0 && digits.find_first_not_of('0') != std::string::npos) out.push_back('-');
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out.push_back('.');
+    out.push_back(whole[i]);
+  }
+  if (fraction == 0) return out;
+  out.push_back(',');
+  out.append(digits, digits.size() - fraction, fraction);
+  return out;
+}
+
 std::string format_number(std::string_view Valor, std::string_view TIPO) {
   try {
     if (TIPO == "int") return std::to_string(to_integer(Variant(Valor)));
-    if (TIPO == "dbl") return two_decimals_grouped(to_double(Variant(regional_number_text(Valor))));
+    if (TIPO == "dbl") return format_grouped(to_double(Variant(regional_number_text(Valor))), 2);
   } catch (const ComError&) {
     // A text that is not a number in the form asked for comes back as it was typed.
   }

@@ -19,6 +19,11 @@ namespace nexolum::util {
 // for "int".
 std::string format_number(std::string_view Valor, std::string_view TIPO);
 
+// `d` with exactly `decimals` decimals (0 or more; rounded half away from zero, as numbers are
+// shown), "," before them, "." between groups of thousands and at least one digit before the
+// comma: 1024 with 3 decimals gives "1.024,000", 0.5 gives "0,500", -1234.5 with 2 "-1.234,50".
+std::string format_grouped(double d, int decimals);
+
 // A number written with a decimal point, independently of regional settings: without "." the
 // text read as a 32-bit whole number; otherwise I + F / 10^n for the 32-bit whole numbers I and
 // F before and after the first "." (n = characters after it): "3.05" gives 3.05. The fraction

@@ -236,6 +236,14 @@ CREATE TABLE chaveunica (
   OID       INTEGER PRIMARY KEY CHECK (OID BETWEEN 1 AND 2147483647),
   DESCRICAO TEXT NOT NULL UNIQUE
 );
+-- The code of each row ("##PED##" of "##PED##12": the text without its trailing digits) and its
+-- number, so that the largest number of a code is found without reading its rows. The engine
+-- answers the libraries' numbering statement through it (nexolum/data/sqlite/numbering.cpp,
+-- whose expressions must stay these, letter for letter).
+CREATE INDEX chaveunica_numero ON chaveunica (
+  rtrim(DESCRICAO, '0123456789'),
+  CAST(substr(DESCRICAO, length(rtrim(DESCRICAO, '0123456789')) + 1) AS INTEGER)
+);
 
 ------------------------------------------------------------------------------------------------
 -- OID ranges

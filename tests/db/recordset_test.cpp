@@ -139,7 +139,85 @@ TEST_F(RecordsetTest, UpdateOfARowThatIsGoneFails) {
   EXPECT_EQ(query_text(db_, "SELECT count(*) FROM pessoa_t"), "1");
 }
 
-TEST_F(RecordsetTest, TableWithoutKeyChangesOneRowByItsValues) {
+// A query record set whose columns hold no key changes exactly the row it read: its row ids are
+// read with the rows (hidden from Fields), also through a join, and a row it cannot tell from
+// the others is not written at all.
+TEST_F(RecordsetTest, UpdateWithoutTheKeyChangesExactlyTheRowRead) {
+  exec_sql(db_, "INSERT INTO pessoa_t (oid, nome) VALUES (3, 'Ana'); INSERT INTO nota VALUES (3, 'c');");
+  auto rs = query("select nome from pessoa_t where oid = 3");
+  EXPECT_EQ(rs->Fields()->Count(), 1);
+  EXPECT_EQ(error_number([&] { rs->Field("rowid"); }), err::kItemNotFound);
+  rs->SetField("nome", Variant("Ana Clara"));
+  rs->Update();
+  rs->Close();
+  EXPECT_EQ(query_text(db_, "SELECT group_concat(oid || nome, ',') FROM (SELECT * FROM pessoa_t ORDER BY oid)"),
+            "1Ana,2Bia,3Ana Clara");
+
+  auto joined = query("SELECT p.nome, n.texto FROM pessoa_t p JOIN nota n ON n.ritem = p.oid WHERE p.oid = 3");
+  joined->SetField("texto", Variant("z"));
+  joined->Update();
+  joined->SetField("nome", Variant("Ana C."));
+  joined->Update();
+  joined->Close();
+  EXPECT_EQ(query_text(db_, "SELECT group_concat(ritem || texto, ',') FROM (SELECT * FROM nota ORDER BY ritem, texto)"),
+            "1a,1a,2b,3z");
+  EXPECT_EQ(query_text(db_, "SELECT nome FROM pessoa_t WHERE oid = 1"), "Ana");
+  EXPECT_EQ(query_text(db_, "SELECT nome FROM pessoa_t WHERE oid = 3"), "Ana C.");
+
+  auto gone = query("SELECT texto FROM nota WHERE ritem = 1");
+  gone->Delete();
+  gone->Close();
+  EXPECT_EQ(query_text(db_, "SELECT count(*) FROM nota WHERE ritem = 1"), "1");
+}
+
+TEST_F(RecordsetTest, ARowThatCannotBeToldApartIsNotWritten) {
+  exec_sql(db_, "INSERT INTO pessoa_t (oid, nome) VALUES (3, 'Ana')");
+  for (const char* sql : {"SELECT DISTINCT nome FROM pessoa_t WHERE nome = 'Ana'",
+                          "SELECT a.nome FROM pessoa_t a, pessoa_t b WHERE a.oid = b.oid AND a.oid = 3",
+                          "SELECT nome FROM pessoa_t WHERE oid = 3 UNION SELECT 'x'",
+                          "SELECT max(nome) AS nome FROM pessoa_t"}) {
+    auto rs = query(sql);
+    ASSERT_FALSE(rs->IsEOF()) << sql;
+    rs->SetField("nome", Variant("Outra"));
+    const ComError e = testing::raised([&] { rs->Update(); });
+    EXPECT_EQ(e.number(), err::kNotUpdatable) << sql;
+    rs->Cancel();
+    rs->Close();
+  }
+  EXPECT_EQ(query_text(db_, "SELECT count(*) FROM pessoa_t WHERE nome = 'Outra'"), "0");
+}
+
+// Field names match without regard to case for every letter, as the text functions map them.
+TEST_F(RecordsetTest, FieldNamesMatchAccentedLettersWithoutCase) {
+  exec_sql(db_, "CREATE TABLE t_acento (\"Código\" TEXT, \"Ação\" INTEGER); INSERT INTO t_acento VALUES ('X1', 7);");
+  auto rs = query("SELECT * FROM t_acento", lock::kReadOnly);
+  EXPECT_EQ(rs->Field("CÓDIGO"), Variant("X1"));
+  EXPECT_EQ(rs->Field("código"), Variant("X1"));
+  EXPECT_EQ(rs->Field("AÇÃO"), Variant(int32_t{7}));
+  EXPECT_EQ(rs->Fields()->Item(Variant("cÓdIgO"))->Name(), "Código");
+  EXPECT_EQ(error_number([&] { rs->Field("CODIGO"); }), err::kItemNotFound);
+  auto t = table("t_acento");
+  t->MoveFirst();
+  t->SetField("AÇÃO", Variant(8));
+  t->Update();
+  t->Close();
+  EXPECT_EQ(query_text(db_, "SELECT \"Ação\" FROM t_acento"), "8");
+}
+
+// A NUL character ends the text for the engine; such a statement is refused at once instead
+// of leaving part of it unread (which made the batch loop spin for ever).
+TEST_F(RecordsetTest, AStatementWithANulCharacterIsRefused) {
+  for (const std::string& sql : {std::string("SELECT 1 AS a\0", 14), std::string("SELECT 1 AS a;\0SELECT 2", 24),
+                                std::string("\0", 1)}) {
+    const ComError e = testing::raised([&] { conn_->Execute(sql); });
+    EXPECT_EQ(e.number(), err::kStatementRefused);
+    EXPECT_NE(e.description().find("NUL"), std::string::npos) << e.description();
+    EXPECT_EQ(error_number([&] { query(sql); }), err::kStatementRefused);
+  }
+  EXPECT_EQ(conn_->Execute("SELECT 1 AS a")->Field("a"), Variant(int32_t{1}));
+}
+
+TEST_F(RecordsetTest, ATableWithoutKeyChangesExactlyTheRowRead) {
   auto rs = query("SELECT ritem, texto FROM nota WHERE ritem = 1");
   rs->SetField("texto", Variant("z"));
   rs->Update();

@@ -1,6 +1,7 @@
 // Calls by name: member lookup, defaults, omitted arguments, by-reference changes.
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
 #include "nexolum/frame/dispatch.h"
 
 namespace nexolum {
@@ -19,17 +20,18 @@ class Sample : public Dispatch {
   std::string_view class_name() const override { return "Sample"; }
   Variant invoke(std::string_view member, CallKind kind, Args& args) override {
     static const MemberTable<Sample> table = [] {
-      MemberTable<Sample> t;
+      MemberTable<Sample> t("Nexolum.Sample.");
       t.method("Twice", [](Sample& s, ArgList& a) {
         ByRef<int32_t> n(a, 0, a.long_(0));
         return Variant(s.Twice(*n, a.text_or(1, "!")));
-      });
+      }, 2);
       t.get("Label", [](Sample& s, ArgList&) { return Variant(s.label_); });
       t.let("Label", [](Sample& s, ArgList& a) {
         s.label_ = to_text(a.value());
         return Variant();
       });
       t.method("Omitted", [](Sample&, ArgList& a) { return Variant(a.omitted(0)); });
+      t.get("Indexed", [](Sample&, ArgList& a) { return a.required(0); }, 1);
       return t;
     }();
     return table.invoke(*this, member, kind, args);
@@ -84,6 +86,28 @@ TEST(Dispatch, MissingRequiredArgumentAndUnknownMember) {
   } catch (const ComError& e) {
     EXPECT_EQ(e.number(), err::kNoSuchMember);
   }
+}
+
+// More arguments than a member takes are refused before it runs, as automation refuses them:
+// 450 with the member's source, for methods, indexed and plain properties and assignments.
+TEST(Dispatch, ExtraArgumentsAreRefused) {
+  Sample s;
+  const auto wrong = [&](std::string_view member, CallKind kind, Args args) {
+    const ComError e = testing::raised([&] { s.invoke(member, kind, args); });
+    EXPECT_EQ(e.number(), err::kWrongArguments) << member;
+    EXPECT_EQ(e.description(), "Wrong number of arguments or invalid property assignment") << member;
+    return e.source();
+  };
+  Args twice{Variant(int32_t{4}), Variant("?"), Variant(1)};
+  EXPECT_EQ(wrong("twice", CallKind::Method, twice), "Nexolum.Sample.Twice");
+  EXPECT_EQ(twice[0], Variant(int32_t{4}));  // the member did not run
+  EXPECT_EQ(wrong("Label", CallKind::Get, {Variant(1)}), "Nexolum.Sample.Label");
+  EXPECT_EQ(wrong("Label", CallKind::Let, {Variant(1), Variant("y")}), "Nexolum.Sample.Label");
+  EXPECT_EQ(s.get("Label"), Variant("x"));
+  EXPECT_EQ(wrong("Indexed", CallKind::Get, {Variant(1), Variant(2)}), "Nexolum.Sample.Indexed");
+  EXPECT_EQ(s.get("Indexed", {Variant(1)}), Variant(1));
+  // A method registered without a count takes what it is given.
+  EXPECT_EQ(s.call("Omitted", {Variant(), Variant(), Variant()}), Variant(false));
 }
 
 TEST(Guarded, ReplacesTheSourceAndRunsTheCleanUp) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "nexolum/data/conn.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 #include "nexolum/data/db/recordset.h"
 #include "nexolum/frame/convert.h"
 #include "tests/odbc/server_support.h"

@@ -1,7 +1,11 @@
 // The run driver's steps and values, played directly.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <sstream>
+#include <system_error>
 
 #include "fixtures.h"
 #include "json_values.h"
@@ -32,6 +36,15 @@ TEST(JsonValues, EveryTagRoundTrips) {
   EXPECT_EQ(to_json(Variant::nothing()), Json::parse(R"({"$nothing": true})"));
   EXPECT_EQ(base64_decode(base64_encode({1, 2, 3, 4, 5})), (nexolum::Bytes{1, 2, 3, 4, 5}));
   EXPECT_THROW(from_json(Json::parse(R"({"$int": 40000})"), no_refs), std::invalid_argument);
+  // Tagged values outside the tag's range are refused, also past the signed 64-bit range (which
+  // would otherwise wrap to -1).
+  for (const char* tag : {"$int", "$long", "$byte"}) {
+    for (const char* number : {"18446744073709551615", "9223372036854775808", "-9223372036854775808"}) {
+      const std::string text = std::string(R"({")") + tag + R"(": )" + number + "}";
+      EXPECT_THROW(from_json(Json::parse(text), no_refs), std::invalid_argument) << text;
+    }
+  }
+  EXPECT_EQ(from_json(Json::parse(R"({"$long": 2147483647})"), no_refs), Variant(int32_t{2147483647}));
   EXPECT_THROW(from_json(Json::parse(R"({"$date": "05/03/2009"})"), no_refs), std::invalid_argument);
   EXPECT_THROW(from_json(Json::parse(R"({"$ref": "x"})"), no_refs), std::invalid_argument);
   EXPECT_THROW(from_json(Json::parse(R"({"$what": 1})"), no_refs), std::invalid_argument);
@@ -76,6 +89,57 @@ TEST(RunDriver, ObjectsAndThreads) {
   EXPECT_EQ(reply(d, R"({"sql": "select nada"})")["error"]["number"], -2147217900);
   EXPECT_EQ(reply(d, R"({"release": "m"})"), Json::parse(R"({"ok": true})"));
   EXPECT_TRUE(reply(d, R"({"get": "m.IsWeb"})").contains("error"));
+}
+
+// JSON nested past the driver's limit is refused with an error reply, and the run goes on; a
+// limit that the stack of a sanitizer build also bears.
+TEST(RunDriver, RefusesDeeplyNestedValuesAndGoesOn) {
+  RunDriver d;
+  reply(d, R"({"new": "Nexolum.CMain", "as": "m"})");
+  const auto nested = [](int depth) {
+    return R"({"call": "m.Data.DataUniversal", "args": [)" + std::string(depth, '[') + std::string(depth, ']') + "]}";
+  };
+  for (int depth : {30000, 101}) {
+    const Json r = reply(d, nested(depth));
+    ASSERT_TRUE(r.contains("error")) << depth;
+    EXPECT_EQ(r["error"]["number"], 0);
+    EXPECT_NE(r["error"]["description"].get<std::string>().find("nests"), std::string::npos);
+  }
+  // Brackets inside texts are no nesting.
+  const Json text = reply(d, R"({"call": "m.Data.DataUniversal", "args": [")" + std::string(200, '[') + R"("]})");
+  EXPECT_EQ(text["result"], "");
+  EXPECT_EQ(reply(d, nested(90))["error"]["number"], 13);  // read, then refused by the member
+  EXPECT_EQ(reply(d, R"({"call": "m.Data.DataUniversal", "args": ["05/03/2009"]})")["result"], "2009-03-05");
+}
+
+// A thread that the system refuses fails its step; the following steps run on the thread that
+// ran before.
+TEST(RunDriver, AThreadThatCannotStartFailsItsStep) {
+  RunDriver d([]() -> std::unique_ptr<WorkerThread> {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  });
+  const Json r = reply(d, R"({"thread": "w"})");
+  ASSERT_TRUE(r.contains("error"));
+  EXPECT_EQ(r["error"]["number"], 0);
+  EXPECT_NE(r["error"]["description"].get<std::string>().find("cannot start the thread 'w'"), std::string::npos);
+  EXPECT_EQ(reply(d, R"({"new": "Nexolum.CMain", "as": "m"})"), Json::parse(R"({"ok": true})"));
+  EXPECT_EQ(reply(d, R"({"get": "m.IsWeb"})")["result"], true);
+  EXPECT_TRUE(reply(d, R"({"thread": "w"})").contains("error"));  // tried again, refused again
+  EXPECT_EQ(reply(d, R"({"thread": "main"})"), Json::parse(R"({"ok": true})"));
+}
+
+// `quorvane run DIR` is refused with a message and a failing exit status.
+TEST(RunCommand, RefusesADirectory) {
+  nexolum::testing::TempDir dir;
+  const std::string command = std::string("'") + QUORVANE_PROGRAM + "' run '" + dir.path().string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+  EXPECT_NE(out.find("is a directory"), std::string::npos) << out;
 }
 
 TEST(RunDriver, RequestsAndTheQueryString) {

@@ -122,5 +122,27 @@ const Case kLiteralsAndSession[] = {
 INSTANTIATE_TEST_SUITE_P(LiteralsAndSession, AdaptSql, ::testing::ValuesIn(kLiteralsAndSession),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "+" between texts, as its operands show it; what shows nothing stays an addition.
+const Case kConcatenation[] = {
+    {"two_literals", "select 'a' + 'b'", "select 'a' || 'b'"},
+    {"names_around_a_blank", "select nome + ' ' + sobrenome from pessoa", "select nome || ' ' || sobrenome from pessoa"},
+    {"without_blanks", "select nome+''+sobrenome from pessoa", "select nome||''||sobrenome from pessoa"},
+    {"literal_ends_the_chain", "select a + b + 'x' from t", "select a || b || 'x' from t"},
+    {"literal_starts_the_chain", "select 'x' + t.a + f(b, 1) + (c) as d from t",
+     "select 'x' || t.a || f(b, 1) || (c) as d from t"},
+    {"trim_of_a_literal", "select nome+LTRIM('')+sobrenome, a + rtrim(' x ') from t",
+     "select nome||LTRIM('')||sobrenome, a || rtrim(' x ') from t"},
+    {"chain_ends_at_comparison", "select 1 from t where a + 'x' = b + c", "select 1 from t where a || 'x' = b + c"},
+    {"inside_parentheses_only", "select (a + 'x') + 1 from t", "select (a || 'x') + 1 from t"},
+    {"rewritten_call_operand", "select isnull(a, '') + 'x' from t", "select IFNULL(a, '') || 'x' from t"},
+    {"two_columns_stay", "select nome + sobrenome from pessoa", "select nome + sobrenome from pessoa"},
+    {"numbers_stay", "select a + 1, 2 + 3 from t", "select a + 1, 2 + 3 from t"},
+    {"number_texts_stay", "select a + '3', ' -1.5 ' + b from t", "select a + '3', ' -1.5 ' + b from t"},
+    {"plus_inside_literal", "select 'a + b' from t", "select 'a + b' from t"},
+    {"trim_of_a_column_stays", "select ltrim(a) + b from t", "select ltrim(a) + b from t"},
+};
+INSTANTIATE_TEST_SUITE_P(Concatenation, AdaptSql, ::testing::ValuesIn(kConcatenation),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace nexolum::sqlite

@@ -58,6 +58,16 @@ TEST_F(DialectEngine, IsNullReplacesNull) {
   EXPECT_EQ(value("select isnull (valor, -1) from t_dialeto where id = 1").as_long(), 10);
 }
 
+// SQL Server joins texts with "+"; where an operand shows a text, the engine joins them too,
+// NULL included. Two text columns alone stay an addition (documented in dialect.h).
+TEST_F(DialectEngine, PlusJoinsTextsWhereAnOperandShowsThem) {
+  EXPECT_EQ(value("select 'a' + 'b'"), Variant("ab"));
+  EXPECT_EQ(value("select nome + ' - ' + nome from t_dialeto where id = 1"), Variant("ação - ação"));
+  EXPECT_EQ(value("select 'n' + nome + nome from t_dialeto where id = 3"), Variant("nzézé"));
+  EXPECT_TRUE(value("select 'x' + NULL").is_null());
+  EXPECT_EQ(value("select valor + '5' from t_dialeto where id = 1"), Variant(int32_t{15}));
+}
+
 TEST_F(DialectEngine, GetDateIsNowAsADate) {
   const Variant v = value("select GETDATE() as agora");
   ASSERT_EQ(v.type(), VarType::Date);

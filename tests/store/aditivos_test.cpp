@@ -64,7 +64,7 @@ TEST_F(Aditivos, AMissingDefinitionIsRefused) {
       EXPECT_EQ(e.number(), err::kBusinessRule);
       EXPECT_EQ(e.source(), std::string("Nexolum.Base.") + operation);
       EXPECT_EQ(e.description(), "Aditivo inexistente.");
-      EXPECT_EQ(Apartment::current()->gMensagem, "Aditivo inexistente.");
+      EXPECT_EQ(Module::current()->gMensagem(), "Aditivo inexistente.");
     }
     EXPECT_EQ(count_rows(db, "aditivo"), 0);
   });
@@ -105,7 +105,7 @@ TEST_F(Aditivos, AlterarCreatesTheRowOnlyWhenAllowed) {
     EXPECT_EQ(e.number(), err::kBusinessRule);
     EXPECT_EQ(e.source(), "Nexolum.Base.alterar_aditivo");
     EXPECT_EQ(e.description(), kCriarMessage);
-    EXPECT_EQ(Apartment::current()->gMensagem, kCriarMessage);
+    EXPECT_EQ(Module::current()->gMensagem(), kCriarMessage);
     EXPECT_EQ(count_rows(db, "aditivo"), 0);
 
     EXPECT_TRUE(page.base->alterar_aditivo(13, 803, Variant("01/02/2024")));

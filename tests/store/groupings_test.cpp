@@ -1,5 +1,10 @@
 // Groupings, classifications, categories and sequence numbers.
 #include "store_fixture.h"
+#include "nexolum/data/db/command.h"
+#include "nexolum/data/db/recordset.h"
+#include "nexolum/data/sqlite/numbering.h"
+#include "nexolum/frame/text.h"
+#include "nexolum/store/numbering.h"
 
 namespace nexolum::testing {
 namespace {
@@ -182,3 +187,80 @@ TEST_F(Numeracao, ACodeTooLongForTheStartPositionOverflows) {
 
 }  // namespace
 }  // namespace nexolum::testing
+
+namespace nexolum::testing {
+namespace {
+
+// The numbering statement is answered through the schema's index; what the index cannot answer
+// exactly (a code with rows that are not "##CODE##digits", numbers past 32 bits, bounds that are
+// not the code's) is answered as written. Both give the same value, type and error: the
+// statement is run as the libraries send it and with its WHERE in parentheses, a text that the
+// engine answers as written.
+class NumberingStatement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    conn_->ConnectionString(db_.connection_string());
+    conn_->Open();
+  }
+
+  // The statement's value for `prefix` ("##PED##"), or the error's number and description.
+  std::string outcome(const std::string& sql, const std::string& prefix, const std::string& upper) {
+    auto cmd = std::make_shared<db::Command>();
+    cmd->ActiveConnection(conn_);
+    cmd->CommandType(db::command_type::kText);
+    cmd->CommandText(sql);
+    cmd->Parameters()->Append(cmd->CreateParameter("", db::data_type::kVarChar, db::direction::kInput, 0, Variant(prefix)));
+    cmd->Parameters()->Append(cmd->CreateParameter("", db::data_type::kVarChar, db::direction::kInput, 0, Variant(upper)));
+    try {
+      auto rs = cmd->Execute();
+      const Variant v = rs->Field("nNumOrd");
+      return std::to_string(static_cast<int>(v.type())) + ":" + to_text(v);
+    } catch (const ComError& e) {
+      return "error " + std::to_string(e.number()) + ": " + e.description();
+    }
+  }
+
+  void expect_same(const std::string& code, int32_t start, const std::string& expected) {
+    const std::string prefix = "##" + code + "##";
+    std::string upper = prefix;
+    upper.back() = '$';
+    const std::string sql = numbering_query(static_cast<int16_t>(text::length(prefix) + 1), start);
+    ASSERT_TRUE(sqlite::indexed_numbering(sql)) << sql;
+    std::string as_written = sql;
+    as_written.replace(as_written.find("WHERE ") + 6, std::string::npos, "(DESCRICAO >= ? AND DESCRICAO < ?)");
+    ASSERT_FALSE(sqlite::indexed_numbering(as_written));
+    for (const auto& [p, u] : {std::pair{prefix, upper}, std::pair{prefix, prefix + "~"}, std::pair{prefix + "1", upper}}) {
+      const std::string indexed = outcome(sql, p, u);
+      EXPECT_EQ(indexed, outcome(as_written, p, u)) << code << " " << p << " " << u;
+      if (p == prefix && u == upper) {
+        EXPECT_EQ(indexed, expected) << code;
+      }
+    }
+  }
+
+  TestDatabase db_;
+  db::ConnectionRef conn_ = std::make_shared<db::Connection>();
+};
+
+TEST_F(NumberingStatement, GivesWhatTheStatementAsWrittenGives) {
+  exec_sql(db_, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (1, '##PED##1'), (2, '##PED##9'), (3, '##PED##10'),"
+                " (4, '##PED##007'), (5, '##PEDX##50'), (6, '##A#B##5'), (7, '##A#B##x'), (8, '##NF##12'),"
+                " (9, '##NF##1 2'), (10, '##BIG##2147483647'), (11, '##OVER##2147483648'), (12, '##E##'),"
+                " (13, '##Ç##3'), (14, '##SUB##4'), (15, '##SUB##X##9'), (16, 'solto')");
+  const std::string kLong = std::to_string(static_cast<int>(VarType::Long)) + ":";
+  expect_same("PED", 1, kLong + "11");
+  expect_same("PEDX", 1, kLong + "51");
+  expect_same("NOVO", 1, kLong + "1");
+  expect_same("NOVO", 500, kLong + "500");
+  expect_same("A#B", 1, "error -2147217900: Conversion failed when converting the varchar value 'x' to data type int.");
+  expect_same("NF", 1, "error -2147217900: Conversion failed when converting the varchar value '1 2' to data type int.");
+  expect_same("BIG", 1, std::to_string(static_cast<int>(VarType::Double)) + ":2147483648");
+  expect_same("OVER", 1, "error -2147217900: The conversion of the varchar value '2147483648' overflowed an int column.");
+  expect_same("E", 1, kLong + "1");
+  expect_same("Ç", 1, kLong + "4");
+  expect_same("SUB", 1, "error -2147217900: Conversion failed when converting the varchar value 'X##9' to data type int.");
+}
+
+}  // namespace
+}  // namespace nexolum::testing
+

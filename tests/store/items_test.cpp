@@ -91,7 +91,7 @@ TEST(CadastrarItem, WithoutAnOidNothingIsWritten) {
     ComError e = raised([&] { page.base->cadastrar_item(1, "x", 45); });
     EXPECT_EQ(e.number(), err::kBusinessRule);
     EXPECT_EQ(e.source(), "Nexolum.Base.cadastrar_item");
-    EXPECT_EQ(e.description(), Apartment::current()->gMensagem);
+    EXPECT_EQ(e.description(), Module::current()->gMensagem());
     EXPECT_FALSE(e.description().empty());
     EXPECT_EQ(count_rows(db, "item"), before);
     EXPECT_EQ(count_rows(db, "item WHERE OID = 0"), 0);

@@ -1,5 +1,8 @@
 // The thread's OID allocator: ranges reserved through atualoid, handed out one by one.
+#include <chrono>
 #include <set>
+
+#include "nexolum/data/db/connection.h"
 
 #include "store_fixture.h"
 
@@ -104,6 +107,50 @@ TEST(OidAllocator, FailuresCarryTheAllocatorsSource) {
     e = raised([&] { page.base->cadastrar_item(1, "x", 45); });
     EXPECT_EQ(e.number(), err::kCannotConnect);
     EXPECT_EQ(e.source(), "Nexolum.Base.cadastrar_item");
+  });
+}
+
+// Inside the thread's own write transaction a new range can never be reserved on the embedded
+// engine (its single writer is this thread's): refused at once with the reason, and the
+// transaction stays as it was.
+TEST(OidAllocator, ANewRangeInsideTheThreadsOwnWriteTransactionFailsAtOnce) {
+  TestDatabase db;
+  use_test_counter(db, 100, 1);
+  on_new_thread(db, [&](Page& page) {
+    auto conex = page.conn->Conex();
+    conex->BeginTrans();
+    conex->Execute("INSERT INTO item (OID, CID, RESCOPO, NOME) VALUES (200001, 46, 7, 'Antes')");
+    const auto start = std::chrono::steady_clock::now();
+    ComError e = raised([&] { page.base->cadastrar_item(1, "Depois", 46); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(e.number(), err::kTimeout);
+    EXPECT_EQ(e.source(), "Nexolum.Base.cadastrar_item");
+    EXPECT_NE(e.description().find("open write transaction"), std::string::npos) << e.description();
+    conex->CommitTrans();
+    EXPECT_EQ(count_rows(db, "item WHERE OID = 200001"), 1);
+    // Once committed, the range is reserved as usual.
+    EXPECT_EQ(page.base->Gerar_Oid(), 101);
+  });
+}
+
+// The allocator's own connections wait for a lock held elsewhere at most the thread's command
+// time-out, not a fixed 30 s.
+TEST(OidAllocator, TheReservationWaitsAtMostTheCommandTimeOut) {
+  TestDatabase db;
+  use_test_counter(db, 100, 1);
+  on_new_thread(db, [&](Page& page) {
+    page.conn->ODBC_COM_TIMEOUT(1);
+    db::Connection other;
+    other.ConnectionString(db.connection_string() + ";Pooling=false");
+    other.Open();
+    other.BeginTrans();
+    const auto start = std::chrono::steady_clock::now();
+    ComError e = raised([&] { page.base->Gerar_Oid(); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(e.number(), err::kTimeout);
+    EXPECT_EQ(e.source(), "Nexolum.ManipulaOID.ObtemFaixaOID");
+    other.RollbackTrans();
+    EXPECT_EQ(page.base->Gerar_Oid(), 101);
   });
 }
 

@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "../support/fixtures.h"
-#include "nexolum/frame/apartment.h"
-#include "nexolum/frame/cmain.h"
 #include "nexolum/frame/error.h"
+#include "nexolum/main/cmain.h"
+#include "nexolum/main/module.h"
 #include "nexolum/store/manipula_oid.h"
 
 namespace nexolum::testing {
@@ -31,29 +29,14 @@ struct Page {
 };
 
 // The calling thread's OID allocator.
-inline ManipulaOID& thread_allocator() { return Apartment::current()->gOID(); }
+inline ManipulaOID& thread_allocator() { return Module::current()->oid(); }
 
 // Runs `body` on a new thread with a page on `db`; an exception that escapes it fails the test.
 inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&)>& body) {
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      Page page(db);
-      body(page);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  nexolum::testing::on_new_thread([&] {
+    Page page(db);
+    body(page);
   });
-  worker.join();
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ComError& e) {
-      ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "raised: " << e.what();
-    }
-  }
 }
 
 // Replaces the body of the stored procedure atualoid with a counter of the test's own, starting

@@ -145,7 +145,7 @@ TEST(AlterarComunicacao, AnOidWithoutARowIsRefused) {
   exec_sql(db, "INSERT INTO comunicacao (OID, RITEM, RTIPO, RENDERECO, VALOR) VALUES (4000, 100, 1121, 300, 'antes')");
   on_new_thread(db, [&](Page& page) {
     for (int by_name = 0; by_name < 2; ++by_name) {
-      Apartment::current()->gMensagem.clear();
+      Module::current()->gMensagem().clear();
       ComError e = raised([&] {
         if (by_name) {
           page.base->call("alterar_comunicacao", {int32_t{4001}, int32_t{1}, int32_t{1}, int32_t{1}, "x"});
@@ -156,7 +156,7 @@ TEST(AlterarComunicacao, AnOidWithoutARowIsRefused) {
       EXPECT_EQ(e.number(), err::kBusinessRule);
       EXPECT_EQ(e.source(), "Nexolum.Base.alterar_comunicacao");
       EXPECT_EQ(e.description(), "A comunicação que está sendo alterada não existe!");
-      EXPECT_EQ(Apartment::current()->gMensagem, "A comunicação que está sendo alterada não existe!");
+      EXPECT_EQ(Module::current()->gMensagem(), "A comunicação que está sendo alterada não existe!");
     }
     EXPECT_EQ(count_rows(db, "comunicacao"), 1);
     EXPECT_EQ(row(db, "comunicacao", "RITEM,VALOR", "OID = 4000"), "100|'antes'");

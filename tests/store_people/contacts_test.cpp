@@ -53,7 +53,7 @@ TEST(CadastrarContato, WithoutAnOidWritesNothing) {
     ComError e = raised([&] { page.base->cadastrar_contato("Maria", 5, 100); });
     EXPECT_EQ(e.number(), err::kBusinessRule);
     EXPECT_EQ(e.source(), "Nexolum.Base.cadastrar_contato");
-    EXPECT_EQ(e.description(), Apartment::current()->gMensagem);
+    EXPECT_EQ(e.description(), Module::current()->gMensagem());
     EXPECT_EQ(count_rows(db, "item WHERE CID = 45") + count_rows(db, "pessoa"), 0);
   });
 }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "nexolum/store/schema.h"
 
@@ -47,6 +49,26 @@ RequestScope::RequestScope(const TestDatabase& db) : context_(host::make_request
 }
 
 RequestScope::RequestScope() : context_(host::make_request()), scope_(context_) {}
+
+void on_new_thread(const std::function<void()>& body) {
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      body();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  worker.join();
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ComError& e) {
+    ADD_FAILURE() << "raised " << e.number() << " from " << e.source() << ": " << e.description();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "raised: " << e.what();
+  }
+}
 
 ComError raised(const std::function<void()>& fn) {
   try {

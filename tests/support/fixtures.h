@@ -52,6 +52,10 @@ class RequestScope {
   host::ContextScope scope_;
 };
 
+// Runs `body` on a new thread (which has per-thread objects of its own, as a new thread of the
+// host would) and waits for it; an exception that escapes it fails the test.
+void on_new_thread(const std::function<void()>& body);
+
 // The error that `fn` raises; a test failure (and an error of number 0) when it raises nothing.
 ComError raised(const std::function<void()>& fn);
 // The number of the error that `fn` raises (0 when it raises nothing, which fails the test).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/fixtures.h"
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 
 namespace nexolum {
 namespace {

@@ -11,7 +11,7 @@ constexpr std::string_view kSource = "Nexolum.Command";
 
 Variant Parameter::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Parameter> table = [] {
-    MemberTable<Parameter> t;
+    MemberTable<Parameter> t("Nexolum.Parameter.");
     t.get("Name", [](Parameter& p, ArgList&) { return Variant(p.Name()); });
     t.get("Type", [](Parameter& p, ArgList&) { return Variant(p.Type()); });
     t.get("Direction", [](Parameter& p, ArgList&) { return Variant(p.Direction()); });
@@ -42,10 +42,10 @@ ParameterRef Parameters::Item(const Variant& key) const {
 
 Variant Parameters::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Parameters> table = [] {
-    MemberTable<Parameters> t;
-    t.method("Append", [](Parameters& ps, ArgList& a) { ps.Append(a.object_as<Parameter>(0)); return Variant(); });
+    MemberTable<Parameters> t("Nexolum.Parameters.");
+    t.method("Append", [](Parameters& ps, ArgList& a) { ps.Append(a.object_as<Parameter>(0)); return Variant(); }, 1);
     t.get("Count", [](Parameters& ps, ArgList&) { return Variant(ps.Count()); });
-    t.get("Item", [](Parameters& ps, ArgList& a) { return Variant(ps.Item(a.required(0))); });
+    t.get("Item", [](Parameters& ps, ArgList& a) { return Variant(ps.Item(a.required(0))); }, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);
@@ -56,9 +56,9 @@ ParameterRef Command::CreateParameter(std::string name, int32_t type, int32_t di
   return std::make_shared<Parameter>(std::move(name), type, direction, size, std::move(value));
 }
 
-const std::shared_ptr<Session>& Command::session() const {
+const LeaseRef& Command::session() const {
   if (!connection_ || connection_->State() != state::kOpen) raise_runtime(err::kConnectionInvalid, kSource);
-  return connection_->session();
+  return connection_->lease();
 }
 
 std::vector<Variant> Command::input_values() const {
@@ -74,7 +74,7 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* records_affected) {
   if (type_ == command_type::kStoredProc) {
     std::vector<ProcedureParameter> params;
     for (const auto& p : parameters_->items()) params.push_back({p->Name(), p->Direction(), p->Value()});
-    s->call_procedure(text_, params);
+    s->get().call_procedure(text_, params);
     for (size_t i = 0; i < params.size(); ++i) {
       if (params[i].direction != direction::kInput) parameters_->items()[i]->Value(params[i].value);
     }
@@ -88,16 +88,16 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* records_affected) {
     return rs;
   }
   int64_t changes = 0;
-  ResultSet result = s->run(text_, input_values(), 0, &changes);
+  ResultSet result = s->get().run(text_, input_values(), 0, &changes);
   if (records_affected) *records_affected = changes;
-  if (result.columns.empty()) return nullptr;
+  if (!result.has_columns()) return nullptr;
   rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);
   return rs;
 }
 
 Variant Command::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Command> table = [] {
-    MemberTable<Command> t;
+    MemberTable<Command> t("Nexolum.Command.");
     t.get("ActiveConnection", [](Command& c, ArgList&) { return c.ActiveConnection() ? Variant(c.ActiveConnection()) : Variant::nothing(); });
     t.set("ActiveConnection", [](Command& c, ArgList& a) {
       const Variant& v = a.value();
@@ -112,17 +112,17 @@ Variant Command::invoke(std::string_view member, CallKind kind, Args& args) {
     t.let("CommandTimeout", [](Command& c, ArgList& a) { c.CommandTimeout(to_long(a.value())); return Variant(); });
     t.get("Parameters", [](Command& c, ArgList& a) {
       return a.omitted(0) ? Variant(c.Parameters()) : Variant(c.Parameters()->Item(a[0]));
-    });
+    }, 1);
     t.method("CreateParameter", [](Command& c, ArgList& a) {
       return Variant(c.CreateParameter(a.text_or(0, ""), a.long_or(1, data_type::kEmpty), a.long_or(2, direction::kInput),
                                        a.long_or(3, 0), a.omitted(4) ? Variant() : a[4]));
-    });
+    }, 5);
     t.method("Execute", [](Command& c, ArgList& a) {
       int64_t affected = 0;
       auto rs = c.Execute(&affected);
       a.write_back(0, Variant(static_cast<int32_t>(affected)));
       return rs ? Variant(rs) : Variant::nothing();
-    });
+    }, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

@@ -74,8 +74,9 @@ class Command : public Dispatch {
   // a stored procedure, filling its output parameters. Raises 3704 without an open connection.
   std::shared_ptr<Recordset> Execute(int64_t* records_affected = nullptr);
 
-  // The engine session of the active connection; raises 3704 when there is none or it is closed.
-  const std::shared_ptr<Session>& session() const;
+  // The engine session of the active connection as lent to record sets; raises 3709 when there
+  // is no open connection.
+  const LeaseRef& session() const;
   // Values of the input parameters, in order.
   std::vector<Variant> input_values() const;
 

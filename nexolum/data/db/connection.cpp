@@ -8,8 +8,13 @@ namespace {
 constexpr std::string_view kSource = "Nexolum.Connection";
 }
 
-Connection::~Connection() {
-  if (session_) session_->close();
+Connection::~Connection() { release(); }
+
+void Connection::release() noexcept {
+  transaction_level_ = 0;
+  if (!lease_) return;
+  release_session(settings_, lease_->end());
+  lease_.reset();
 }
 
 void Connection::ConnectionString(std::string value) {
@@ -24,55 +29,55 @@ void Connection::Mode(int32_t value) {
 
 void Connection::Open() {
   if (State() == state::kOpen) raise_runtime(err::kObjectOpen, kSource);
-  session_ = open_session(settings_);
-  transaction_level_ = 0;
+  release();  // a session that closed under the connection
+  lease_ = std::make_shared<SessionLease>(open_session(settings_));
 }
 
-const std::shared_ptr<Session>& Connection::session() const {
-  if (!session_ || !session_->is_open()) raise_runtime(err::kObjectClosed, kSource);
-  return session_;
+const LeaseRef& Connection::lease() const {
+  if (!lease_ || !lease_->valid()) raise_runtime(err::kObjectClosed, kSource);
+  return lease_;
 }
+
+Session& Connection::session() const { return lease()->get(); }
 
 std::shared_ptr<Recordset> Connection::Execute(std::string_view text, int64_t* records_affected, int32_t) {
-  const auto& s = session();
+  const LeaseRef& s = lease();
   int64_t changes = 0;
-  ResultSet result = s->run(text, {}, 0, &changes);
+  ResultSet result = s->get().run(text, {}, 0, &changes);
   if (records_affected) *records_affected = changes;
-  if (result.columns.empty()) return nullptr;
+  if (!result.has_columns()) return nullptr;
   auto rs = std::make_shared<Recordset>();
   rs->attach(s, std::move(result), cursor::kForwardOnly, lock::kReadOnly);
   return rs;
 }
 
 int32_t Connection::BeginTrans() {
-  session()->begin();
+  session().begin();
   return ++transaction_level_;
 }
 
 void Connection::CommitTrans() {
   if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
-  session()->commit();
+  session().commit();
   --transaction_level_;
 }
 
 void Connection::RollbackTrans() {
   if (transaction_level_ == 0) raise_runtime(err::kNotAllowedInContext, kSource);
-  session()->rollback();
+  session().rollback();
   --transaction_level_;
 }
 
-int32_t Connection::State() const { return session_ && session_->is_open() ? state::kOpen : state::kClosed; }
+int32_t Connection::State() const { return lease_ && lease_->valid() ? state::kOpen : state::kClosed; }
 
 void Connection::Close() {
   if (State() != state::kOpen) raise_runtime(err::kObjectClosed, kSource);
-  session_->close();
-  session_.reset();
-  transaction_level_ = 0;
+  release();
 }
 
 Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Connection> table = [] {
-    MemberTable<Connection> t;
+    MemberTable<Connection> t("Nexolum.Connection.");
     t.get("ConnectionString", [](Connection& c, ArgList&) { return Variant(c.ConnectionString()); });
     t.let("ConnectionString", [](Connection& c, ArgList& a) { c.ConnectionString(to_text(a.value())); return Variant(); });
     t.get("ConnectionTimeout", [](Connection& c, ArgList&) { return Variant(c.ConnectionTimeout()); });
@@ -89,18 +94,18 @@ Variant Connection::invoke(std::string_view member, CallKind kind, Args& args) {
       if (!a.omitted(0)) c.ConnectionString(a.text(0));
       c.Open();
       return Variant();
-    });
+    }, 1);
     t.method("Execute", [](Connection& c, ArgList& a) {
       int64_t affected = 0;
       auto rs = c.Execute(a.text(0), &affected, a.long_or(2, -1));
       a.write_back(1, Variant(static_cast<int32_t>(affected)));
       return rs ? Variant(rs) : Variant::nothing();
-    });
-    t.method("BeginTrans", [](Connection& c, ArgList&) { return Variant(c.BeginTrans()); });
-    t.method("CommitTrans", [](Connection& c, ArgList&) { c.CommitTrans(); return Variant(); });
-    t.method("RollbackTrans", [](Connection& c, ArgList&) { c.RollbackTrans(); return Variant(); });
+    }, 3);
+    t.method("BeginTrans", [](Connection& c, ArgList&) { return Variant(c.BeginTrans()); }, 0);
+    t.method("CommitTrans", [](Connection& c, ArgList&) { c.CommitTrans(); return Variant(); }, 0);
+    t.method("RollbackTrans", [](Connection& c, ArgList&) { c.RollbackTrans(); return Variant(); }, 0);
     t.get("State", [](Connection& c, ArgList&) { return Variant(c.State()); });
-    t.method("Close", [](Connection& c, ArgList&) { c.Close(); return Variant(); });
+    t.method("Close", [](Connection& c, ArgList&) { c.Close(); return Variant(); }, 0);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

@@ -1,23 +1,55 @@
-// Picks the engine that a connection string names.
+// The providers by name, and the sessions they open through the pool.
+#include <map>
+#include <mutex>
+
 #include "nexolum/data/db/engine.h"
-#include "nexolum/data/odbc/session.h"
-#include "nexolum/data/sqlite/session.h"
+#include "nexolum/data/db/pool.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/text.h"
 
 namespace nexolum::db {
+namespace {
 
-// "Provider=SQLite" is the embedded engine. A connection string that names no provider (or the
-// ODBC one, MSDASQL) goes to the ODBC driver manager, which finds the driver it names
-// (Driver={...} or DSN=...). Any other provider is unknown.
-std::shared_ptr<Session> open_session(const SessionSettings& settings) {
-  const auto parts = parse_connection_string(settings.connection_string);
-  const auto provider = parts.find("provider");
-  if (provider == parts.end() || text::iequals(provider->second, "MSDASQL")) {
-    return std::make_shared<odbc::Session>(settings);
-  }
-  if (text::iequals(provider->second, "SQLite")) return std::make_shared<sqlite::Session>(settings);
-  raise_runtime(err::kProviderNotFound, "Nexolum.Connection");
+constexpr std::string_view kDefaultProvider = "SQLite";
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<Provider>> providers;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+void register_provider(std::string_view name, std::shared_ptr<Provider> provider) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.providers[text::ascii_lower(name)] = std::move(provider);
+}
+
+std::shared_ptr<Provider> find_provider(std::string_view name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.providers.find(text::ascii_lower(name));
+  if (it == r.providers.end() && name.empty()) it = r.providers.find(text::ascii_lower(kDefaultProvider));
+  if (it == r.providers.end() || !it->second) raise_runtime(err::kProviderNotFound, "Nexolum.Connection");
+  return it->second;
+}
+
+std::shared_ptr<Session> open_session(const SessionSettings& settings) { return SessionPool::instance().open(settings); }
+
+void release_session(const SessionSettings& settings, std::shared_ptr<Session> session) noexcept {
+  SessionPool::instance().release(settings, std::move(session));
+}
+
+int64_t engine_opens() { return SessionPool::instance().opens(); }
+
+Session& SessionLease::get() const {
+  if (!session_ || !session_->is_open()) raise_runtime(err::kObjectClosed, "Nexolum.Connection");
+  return *session_;
 }
 
 }  // namespace nexolum::db

@@ -60,7 +60,7 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
   lock_type_ = lock_type;
   switch (source->CommandType()) {
     case command_type::kTable: {
-      table_ = session->table(source->CommandText());
+      table_ = session->get().table(source->CommandText());
       session_ = std::move(session);
       table_name_ = table_->name;
       table_columns_ready_ = false;
@@ -70,7 +70,6 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
       deleted_.clear();
       pos_ = 0;
       lazy_ = true;
-      index_columns();
       open_ = true;
       break;
     }
@@ -79,8 +78,10 @@ void Recordset::Open(const CommandRef& source, int32_t cursor_type, int32_t lock
       break;  // a procedure without rows leaves the record set closed
     }
     default: {
-      ResultSet result = session->run(source->CommandText(), source->input_values(), max_records_, nullptr);
-      if (result.columns.empty()) break;  // a statement without rows leaves it closed
+      ResultSet result = lock_type == lock::kReadOnly
+                             ? session->get().run(source->CommandText(), source->input_values(), max_records_, nullptr)
+                             : session->get().run_for_update(source->CommandText(), source->input_values(), max_records_);
+      if (!result.has_columns()) break;  // a statement without rows leaves it closed
       attach(std::move(session), std::move(result), cursor_type, lock_type);
     }
   }
@@ -95,7 +96,7 @@ void Recordset::Open(std::string_view source, const ConnectionRef& connection, i
   Open(cmd, cursor_type, lock_type);
 }
 
-void Recordset::attach(std::shared_ptr<Session> session, ResultSet rows, int32_t cursor_type, int32_t lock_type) {
+void Recordset::attach(LeaseRef session, ResultSet rows, int32_t cursor_type, int32_t lock_type) {
   session_ = std::move(session);
   cursor_type_ = cursor_type;
   lock_type_ = lock_type;
@@ -114,12 +115,6 @@ void Recordset::set_result(ResultSet result) {
   deleted_.assign(rows_.size(), false);
   pos_ = 0;
   bof_ = rows_.empty();
-  index_columns();
-}
-
-void Recordset::index_columns() {
-  by_name_.clear();
-  for (size_t i = 0; i < columns_.size(); ++i) by_name_.emplace(text::ascii_lower(columns_[i].name), i);
 }
 
 void Recordset::ensure_loaded() {
@@ -127,7 +122,7 @@ void Recordset::ensure_loaded() {
   // Keep the current row (one just added) current after the read.
   std::optional<int64_t> current;
   if (pos_ < rowids_.size()) current = rowids_[pos_];
-  ResultSet result = session_->read_table(*table_);
+  ResultSet result = session().read_table(*table_);
   if (max_records_ > 0 && result.rows.size() > static_cast<size_t>(max_records_)) {
     result.rows.resize(static_cast<size_t>(max_records_));
     if (!result.rowids.empty()) result.rowids.resize(static_cast<size_t>(max_records_));
@@ -148,6 +143,7 @@ void Recordset::Close() {
   rows_.clear();
   rowids_.clear();
   deleted_.clear();
+  columns_.reset();
   session_.reset();
   table_.reset();
   table_name_.clear();
@@ -240,46 +236,45 @@ int32_t Recordset::RecordCount() {
 
 size_t Recordset::field_count() {
   check_open();
-  return columns_.size();
+  return columns_->visible();
 }
 
 size_t Recordset::field_index(std::string_view name) {
   check_open();
-  auto it = by_name_.find(text::ascii_lower(name));
-  if (it == by_name_.end() && refresh_table_columns()) it = by_name_.find(text::ascii_lower(name));
-  if (it == by_name_.end()) fail(err::kItemNotFound);
-  return it->second;
+  auto found = columns_->find(name);
+  if (!found && refresh_table_columns()) found = columns_->find(name);
+  if (!found) fail(err::kItemNotFound);
+  return *found;
 }
 
 bool Recordset::refresh_table_columns() {
   // Only a table record set that holds no rows yet can take columns added to the table since
   // its description was first read.
   if (table_name_.empty() || !lazy_ || !rows_.empty() || edit_ == Edit::InProgress) return false;
-  auto fresh = session_->table(table_name_, true);
-  if (fresh->columns.size() <= columns_.size()) return false;
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (!text::iequals(fresh->columns[i].name, columns_[i].name)) return false;
+  auto fresh = session().table(table_name_, true);
+  if (fresh->columns->size() <= columns_->size()) return false;
+  for (size_t i = 0; i < columns_->size(); ++i) {
+    if (!text::iequals((*fresh->columns)[i].name, (*columns_)[i].name)) return false;
   }
   table_ = fresh;
   columns_ = fresh->columns;
   table_columns_ready_ = false;
-  index_columns();
   if (edit_ == Edit::Add) {
-    edit_values_.resize(columns_.size(), Variant::null());
-    dirty_.resize(columns_.size(), false);
+    edit_values_.resize(columns_->size(), Variant::null());
+    dirty_.resize(columns_->size(), false);
   }
   return true;
 }
 
 const ColumnInfo& Recordset::column(size_t index) {
   check_open();
-  if (index >= columns_.size()) fail(err::kItemNotFound);
-  return columns_[index];
+  if (index >= columns_->visible()) fail(err::kItemNotFound);
+  return (*columns_)[index];
 }
 
 Variant Recordset::value_at(size_t index) {
   check_open();
-  if (index >= columns_.size()) fail(err::kItemNotFound);
+  if (index >= columns_->visible()) fail(err::kItemNotFound);
   if (edit_ == Edit::Add) return edit_values_[index];
   if (!has_current()) ensure_loaded();
   if (!has_current()) fail(err::kNoCurrentRecord);
@@ -289,8 +284,8 @@ Variant Recordset::value_at(size_t index) {
 
 void Recordset::set_value_at(size_t index, const Variant& value) {
   check_updatable();
-  if (index >= columns_.size()) fail(err::kItemNotFound);
-  Variant converted = to_column_value(value, columns_[index].kind);
+  if (index >= columns_->visible()) fail(err::kItemNotFound);
+  Variant converted = to_column_value(value, (*columns_)[index].kind);
   begin_edit_if_needed();
   edit_values_[index] = std::move(converted);
   dirty_[index] = true;
@@ -312,7 +307,7 @@ void Recordset::begin_edit_if_needed() {
   if (!has_current()) ensure_loaded();
   if (!has_current()) fail(err::kNoCurrentRecord);
   edit_values_ = rows_[pos_];
-  dirty_.assign(columns_.size(), false);
+  dirty_.assign(columns_->size(), false);
   edit_ = Edit::InProgress;
 }
 
@@ -325,34 +320,40 @@ void Recordset::reset_edit() {
 void Recordset::AddNew() {
   check_updatable();
   if (edit_ != Edit::None) Update();
-  edit_values_.assign(columns_.size(), Variant::null());
-  dirty_.assign(columns_.size(), false);
+  edit_values_.assign(columns_->size(), Variant::null());
+  dirty_.assign(columns_->size(), false);
   edit_ = Edit::Add;
 }
 
 const TableInfo& Recordset::write_table() {
-  if (table_) return *table_;
+  if (!table_name_.empty()) return *table_;
+  // A query's rows may come from several tables: the one written is that of the first column
+  // changed (of the first column that has one, for a delete).
+  const Columns& cols = *columns_;
   std::string name;
-  for (size_t i = 0; i < columns_.size() && name.empty(); ++i) {
-    if ((dirty_.empty() || dirty_[i]) && !columns_[i].table.empty()) name = columns_[i].table;
+  for (size_t i = 0; i < cols.visible() && name.empty(); ++i) {
+    if ((dirty_.empty() || dirty_[i]) && !cols[i].table.empty()) name = cols[i].table;
   }
-  for (size_t i = 0; i < columns_.size() && name.empty(); ++i) name = columns_[i].table;
+  for (size_t i = 0; i < cols.visible() && name.empty(); ++i) name = cols[i].table;
   if (name.empty()) fail(err::kNotUpdatable);
-  table_ = session_->table(name);
-  table_columns_ready_ = false;
+  if (!table_ || !text::iequals(table_->name, name)) {
+    table_ = session().table(name);
+    table_columns_ready_ = false;
+  }
   return *table_;
 }
 
 const std::vector<int>& Recordset::table_columns() {
   if (table_columns_ready_) return table_columns_;
   const TableInfo& t = write_table();
-  table_columns_.assign(columns_.size(), -1);
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    const ColumnInfo& c = columns_[i];
+  const Columns& cols = *columns_;
+  table_columns_.assign(cols.size(), -1);
+  for (size_t i = 0; i < cols.visible(); ++i) {
+    const ColumnInfo& c = cols[i];
     if (!c.table.empty() && !text::iequals(c.table, t.name)) continue;
     const std::string& origin = c.origin.empty() ? c.name : c.origin;
-    for (size_t k = 0; k < t.columns.size(); ++k) {
-      if (text::iequals(t.columns[k].name, origin)) {
+    for (size_t k = 0; k < t.columns->size(); ++k) {
+      if (text::iequals((*t.columns)[k].name, origin)) {
         table_columns_[i] = static_cast<int>(k);
         break;
       }
@@ -362,29 +363,50 @@ const std::vector<int>& Recordset::table_columns() {
   return table_columns_;
 }
 
+std::optional<size_t> Recordset::identity_of(const TableInfo& t) const {
+  const Columns& cols = *columns_;
+  for (size_t i = cols.visible(); i < cols.size(); ++i) {
+    if (cols[i].identity && text::iequals(cols[i].table, t.name)) return i;
+  }
+  return std::nullopt;
+}
+
 RowLocator Recordset::locate_current(const TableInfo& t) {
   RowLocator where;
   if (pos_ < rowids_.size() && t.has_rowid) {
     where.rowid = rowids_[pos_];
     return where;
   }
-  const auto& map = table_columns();
   const Row& original = rows_[pos_];
-  // By the primary key when the record set holds all of it, else by every column it holds.
-  bool whole_key = !t.key.empty();
+  if (const auto identity = identity_of(t)) {
+    const Variant& id = original[*identity];
+    if (id.is_null()) {
+      // An outer join that found no row of this table: there is no row to change.
+      throw ComError(err::kNotUpdatable, std::string(kSource),
+                     "The current row holds no row of table '" + t.name + "' to change.");
+    }
+    where.rowid = static_cast<int64_t>(to_double(id));
+    return where;
+  }
+  // By the primary key, when the record set holds all of it.
+  const auto& map = table_columns();
   for (size_t k : t.key) {
-    bool found = false;
-    for (size_t i = 0; i < map.size(); ++i) found = found || map[i] == static_cast<int>(k);
-    whole_key = whole_key && found;
+    const auto at = std::find(map.begin(), map.end(), static_cast<int>(k));
+    if (at == map.end()) break;
+    where.match.emplace_back(k, original[static_cast<size_t>(at - map.begin())]);
   }
-  for (size_t i = 0; i < map.size(); ++i) {
-    if (map[i] < 0) continue;
-    const auto k = static_cast<size_t>(map[i]);
-    const bool is_key = std::find(t.key.begin(), t.key.end(), k) != t.key.end();
-    if (!whole_key || is_key) where.match.emplace_back(k, original[i]);
+  if (t.key.empty() || where.match.size() != t.key.size()) {
+    throw ComError(err::kNotUpdatable, std::string(kSource),
+                   "The row of table '" + t.name +
+                       "' to change cannot be identified: the record set holds neither its row id nor its whole "
+                       "primary key.");
   }
-  if (where.match.empty()) fail(err::kNotUpdatable);
   return where;
+}
+
+void Recordset::set_current_rowid(const TableInfo& t, int64_t rowid) {
+  if (pos_ < rowids_.size()) rowids_[pos_] = rowid;
+  if (const auto identity = identity_of(t)) rows_[pos_][*identity] = Variant(static_cast<double>(rowid));
 }
 
 void Recordset::Update() {
@@ -395,31 +417,39 @@ void Recordset::Update() {
   const auto& map = table_columns();
   std::vector<size_t> columns;
   Row values;
-  for (size_t i = 0; i < columns_.size(); ++i) {
+  std::optional<int64_t> new_rowid;
+  for (size_t i = 0; i < columns_->visible(); ++i) {
     if (!dirty_[i]) continue;
     if (map[i] < 0) fail(err::kNotUpdatable);
     columns.push_back(static_cast<size_t>(map[i]));
     values.push_back(edit_values_[i]);
+    if (map[i] == t.rowid_alias && !edit_values_[i].is_null()) {
+      new_rowid = static_cast<int64_t>(to_double(edit_values_[i]));
+    }
   }
   if (edit_ == Edit::Add) {
-    const int64_t rowid = session_->insert(t, columns, values);
+    const int64_t rowid = session().insert(t, columns, values);
     if (t.rowid_alias >= 0) {
       for (size_t i = 0; i < map.size(); ++i) {
-        if (map[i] == t.rowid_alias && !dirty_[i]) edit_values_[i] = to_column_value(Variant(static_cast<double>(rowid)), columns_[i].kind);
+        if (map[i] == t.rowid_alias && !dirty_[i]) {
+          edit_values_[i] = to_column_value(Variant(static_cast<double>(rowid)), (*columns_)[i].kind);
+        }
       }
     }
     rows_.push_back(std::move(edit_values_));
     deleted_.push_back(false);
-    if (t.has_rowid && (lazy_ || !rowids_.empty() || rows_.size() == 1)) {
+    if (t.has_rowid && (lazy_ || !rowids_.empty() || rows_.size() == 1) && table_name_ == t.name) {
       rowids_.resize(rows_.size() - 1, 0);
       rowids_.push_back(rowid);
     }
     pos_ = rows_.size() - 1;
     bof_ = false;
+    if (t.has_rowid) set_current_rowid(t, rowid);
   } else {
     const RowLocator where = locate_current(t);
-    if (session_->update(t, columns, values, where) == 0) fail(err::kRowNotFound);
+    if (session().update(t, columns, values, where) == 0) fail(err::kRowNotFound);
     rows_[pos_] = std::move(edit_values_);
+    if (new_rowid) set_current_rowid(t, *new_rowid);
   }
   reset_edit();
 }
@@ -434,7 +464,7 @@ void Recordset::Delete() {
   if (!has_current()) ensure_loaded();
   if (!has_current()) fail(err::kNoCurrentRecord);
   const TableInfo& t = write_table();
-  if (session_->remove(t, locate_current(t)) == 0) fail(err::kRowNotFound);
+  if (session().remove(t, locate_current(t)) == 0) fail(err::kRowNotFound);
   deleted_[pos_] = true;
 }
 

@@ -35,7 +35,7 @@ void Field::Value(const Variant& v) { owner_->set_value_at(index_, v); }
 
 Variant Field::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Field> table = [] {
-    MemberTable<Field> t;
+    MemberTable<Field> t("Nexolum.Field.");
     t.get("Name", [](Field& f, ArgList&) { return Variant(f.Name()); });
     t.get("Type", [](Field& f, ArgList&) { return Variant(f.Type()); });
     t.get("Value", [](Field& f, ArgList&) { return f.Value(); });
@@ -53,9 +53,9 @@ std::shared_ptr<Field> Fields::Item(const Variant& key) const {
 
 Variant Fields::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Fields> table = [] {
-    MemberTable<Fields> t;
+    MemberTable<Fields> t("Nexolum.Fields.");
     t.get("Count", [](Fields& f, ArgList&) { return Variant(f.Count()); });
-    t.get("Item", [](Fields& f, ArgList& a) { return Variant(f.Item(a.required(0))); });
+    t.get("Item", [](Fields& f, ArgList& a) { return Variant(f.Item(a.required(0))); }, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);
@@ -63,7 +63,7 @@ Variant Fields::invoke(std::string_view member, CallKind kind, Args& args) {
 
 Variant Recordset::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Recordset> table = [] {
-    MemberTable<Recordset> t;
+    MemberTable<Recordset> t("Nexolum.Recordset.");
     t.get("CursorLocation", [](Recordset& r, ArgList&) { return Variant(r.CursorLocation()); });
     t.let("CursorLocation", [](Recordset& r, ArgList& a) { r.CursorLocation(to_long(a.value())); return Variant(); });
     t.get("PageSize", [](Recordset& r, ArgList&) { return Variant(r.PageSize()); });
@@ -83,31 +83,31 @@ Variant Recordset::invoke(std::string_view member, CallKind kind, Args& args) {
         r.Open(a.text(0), a.object_as<Connection>(1), cursor, lock, a.long_or(4, command_type::kUnknown));
       }
       return Variant();
-    });
+    }, 5);
     t.get("State", [](Recordset& r, ArgList&) { return Variant(r.State()); });
-    t.method("Close", [](Recordset& r, ArgList&) { r.Close(); return Variant(); });
+    t.method("Close", [](Recordset& r, ArgList&) { r.Close(); return Variant(); }, 0);
     t.get("EOF", [](Recordset& r, ArgList&) { return Variant(r.IsEOF()); });
     t.get("BOF", [](Recordset& r, ArgList&) { return Variant(r.IsBOF()); });
-    t.method("MoveNext", [](Recordset& r, ArgList&) { r.MoveNext(); return Variant(); });
-    t.method("MovePrevious", [](Recordset& r, ArgList&) { r.MovePrevious(); return Variant(); });
-    t.method("MoveFirst", [](Recordset& r, ArgList&) { r.MoveFirst(); return Variant(); });
-    t.method("MoveLast", [](Recordset& r, ArgList&) { r.MoveLast(); return Variant(); });
+    t.method("MoveNext", [](Recordset& r, ArgList&) { r.MoveNext(); return Variant(); }, 0);
+    t.method("MovePrevious", [](Recordset& r, ArgList&) { r.MovePrevious(); return Variant(); }, 0);
+    t.method("MoveFirst", [](Recordset& r, ArgList&) { r.MoveFirst(); return Variant(); }, 0);
+    t.method("MoveLast", [](Recordset& r, ArgList&) { r.MoveLast(); return Variant(); }, 0);
     t.get("RecordCount", [](Recordset& r, ArgList&) { return Variant(r.RecordCount()); });
     t.get("Fields", [](Recordset& r, ArgList& a) {
       return a.omitted(0) ? Variant(r.Fields()) : Variant(r.Fields()->Item(a[0]));
-    });
+    }, 1);
     auto collect = [](Recordset& r, ArgList& a) { return r.value_at(field_key(r, a.required(0))); };
-    t.get("Collect", collect).get("Item", collect);
+    t.get("Collect", collect, 1).get("Item", collect, 1);
     auto assign = [](Recordset& r, ArgList& a) {
       r.set_value_at(field_key(r, a.required(0)), a.value());
       return Variant();
     };
-    t.let("Collect", assign).let("Item", assign);
-    t.method("AddNew", [](Recordset& r, ArgList&) { r.AddNew(); return Variant(); });
-    t.method("Update", [](Recordset& r, ArgList&) { r.Update(); return Variant(); });
-    t.method("Delete", [](Recordset& r, ArgList&) { r.Delete(); return Variant(); });
-    t.method("Cancel", [](Recordset& r, ArgList&) { r.Cancel(); return Variant(); });
-    t.method("CancelUpdate", [](Recordset& r, ArgList&) { r.Cancel(); return Variant(); });
+    t.let("Collect", assign, 1).let("Item", assign, 1);
+    t.method("AddNew", [](Recordset& r, ArgList&) { r.AddNew(); return Variant(); }, 0);
+    t.method("Update", [](Recordset& r, ArgList&) { r.Update(); return Variant(); }, 0);
+    t.method("Delete", [](Recordset& r, ArgList&) { r.Delete(); return Variant(); }, 0);
+    t.method("Cancel", [](Recordset& r, ArgList&) { r.Cancel(); return Variant(); }, 0);
+    t.method("CancelUpdate", [](Recordset& r, ArgList&) { r.Cancel(); return Variant(); }, 0);
     t.get("EditMode", [](Recordset& r, ArgList&) { return Variant(r.EditMode()); });
     return t;
   }();

@@ -30,8 +30,8 @@ void Session::call_procedure(std::string_view name, std::vector<db::ProcedurePar
     if (p.direction == db::direction::kInput) continue;
     std::string_view bare = p.name;
     if (!bare.empty() && (bare.front() == '@' || bare.front() == ':')) bare.remove_prefix(1);
-    for (size_t c = 0; c < result.columns.size(); ++c) {
-      if (text::iequals(result.columns[c].name, bare)) p.value = result.rows[0][c];
+    for (size_t c = 0; c < result.columns->size(); ++c) {
+      if (text::iequals((*result.columns)[c].name, bare)) p.value = result.rows[0][c];
     }
   }
 }

@@ -28,12 +28,12 @@ std::string Session::where_clause(const db::TableInfo& t, const db::RowLocator& 
                                   std::vector<Variant>& params) const {
   if (where.rowid && t.has_rowid) {
     params.emplace_back(static_cast<double>(*where.rowid));
-    return " WHERE " + quote_identifier(t.columns[static_cast<size_t>(t.rowid_alias)].name) + " = ?";
+    return " WHERE " + quote_identifier((*t.columns)[static_cast<size_t>(t.rowid_alias)].name) + " = ?";
   }
   std::string cond;
   for (const auto& [index, value] : where.match) {
     if (!cond.empty()) cond += " AND ";
-    cond += quote_identifier(t.columns[index].name);
+    cond += quote_identifier((*t.columns)[index].name);
     if (value.is_null() || value.is_empty()) {
       cond += " IS NULL";
     } else {
@@ -73,7 +73,7 @@ int64_t Session::insert(const db::TableInfo& t, const std::vector<size_t>& colum
         names += ", ";
         marks += ", ";
       }
-      names += quote_identifier(t.columns[columns[i]].name);
+      names += quote_identifier((*t.columns)[columns[i]].name);
       marks += "?";
     }
     sql += " (" + names + ") VALUES (" + marks + ")";
@@ -85,7 +85,7 @@ int64_t Session::insert(const db::TableInfo& t, const std::vector<size_t>& colum
   const auto key = static_cast<size_t>(t.rowid_alias);
   if (engine_ == Engine::PostgreSQL) {
     // The key as stored, also when the database assigned it.
-    const db::ResultSet stored = execute(sql + " RETURNING " + quote_identifier(t.columns[key].name), values, 0, nullptr);
+    const db::ResultSet stored = execute(sql + " RETURNING " + quote_identifier((*t.columns)[key].name), values, 0, nullptr);
     if (stored.rows.empty() || stored.rows[0][0].is_null()) return 0;
     return to_long(stored.rows[0][0]);
   }
@@ -103,7 +103,7 @@ int64_t Session::update(const db::TableInfo& t, const std::vector<size_t>& colum
   std::string sql = "UPDATE " + name_reference(t.name) + " SET ";
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i) sql += ", ";
-    sql += quote_identifier(t.columns[columns[i]].name) + " = ?";
+    sql += quote_identifier((*t.columns)[columns[i]].name) + " = ?";
   }
   std::vector<Variant> params(values);
   sql += where_clause(t, where, params);

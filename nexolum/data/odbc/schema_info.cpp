@@ -54,8 +54,8 @@ std::vector<size_t> primary_key(Session& session, void* dbc, const db::TableInfo
     session.check(rc, SQL_HANDLE_STMT, stmt.get());
     const Variant column = read_column(stmt.get(), 4, SQL_WVARCHAR, db::FieldKind::Text);
     const Variant sequence = read_column(stmt.get(), 5, SQL_SMALLINT, db::FieldKind::Integer16);
-    for (size_t i = 0; i < table.columns.size(); ++i) {
-      if (column.is_string() && table.columns[i].name == column.as_string()) {
+    for (size_t i = 0; i < table.columns->size(); ++i) {
+      if (column.is_string() && (*table.columns)[i].name == column.as_string()) {
         keys.emplace_back(sequence.is_null() ? 0 : sequence.as_integer(), i);
       }
     }
@@ -85,7 +85,7 @@ std::string quote_identifier(std::string_view name) {
 
 ResultShape describe_result(Session& session, SQLHSTMT stmt, SQLSMALLINT count) {
   ResultShape shape;
-  shape.columns.resize(static_cast<size_t>(count));
+  std::vector<db::ColumnInfo> columns(static_cast<size_t>(count));
   shape.types.resize(static_cast<size_t>(count));
   for (SQLSMALLINT i = 1; i <= count; ++i) {
     SQLWCHAR name[256] = {0};
@@ -97,7 +97,7 @@ ResultShape describe_result(Session& session, SQLHSTMT stmt, SQLSMALLINT count) 
     session.check(SQLDescribeColW(stmt, static_cast<SQLUSMALLINT>(i), name, static_cast<SQLSMALLINT>(std::size(name)),
                                   &name_length, &type, &size, &digits, &nullable),
                   SQL_HANDLE_STMT, stmt);
-    auto& column = shape.columns[static_cast<size_t>(i - 1)];
+    auto& column = columns[static_cast<size_t>(i - 1)];
     column.name = from_utf16(reinterpret_cast<const char16_t*>(name),
                              std::min(static_cast<size_t>(std::max<SQLSMALLINT>(name_length, 0)), std::size(name) - 1));
     column.kind = kind_of_sql_type(type);
@@ -105,6 +105,7 @@ ResultShape describe_result(Session& session, SQLHSTMT stmt, SQLSMALLINT count) 
     column.origin = column.table.empty() ? std::string() : wide_attribute(session, stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_BASE_COLUMN_NAME);
     shape.types[static_cast<size_t>(i - 1)] = type;
   }
+  shape.columns = std::make_shared<const db::Columns>(std::move(columns));
   return shape;
 }
 
@@ -131,18 +132,19 @@ std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool 
   auto info = std::make_shared<db::TableInfo>();
   const bool plain = is_plain_name(name);
   info->name = plain && engine_ == Engine::PostgreSQL ? key : std::string(name);
-  for (const auto& column : shape.columns) {
+  std::vector<db::ColumnInfo> columns = shape.columns->list();
+  for (const auto& column : columns) {
     if (text::iequals(column.table, info->name)) info->name = column.table;
   }
-  info->columns = std::move(shape.columns);
-  for (auto& column : info->columns) {
+  for (auto& column : columns) {
     column.table = info->name;
     column.origin = column.name;
   }
+  info->columns = std::make_shared<const db::Columns>(std::move(columns));
   info->key = primary_key(*this, dbc_.get(), *info);
   info->has_rowid = false;
   if (info->key.size() == 1) {
-    const db::FieldKind kind = info->columns[info->key[0]].kind;
+    const db::FieldKind kind = (*info->columns)[info->key[0]].kind;
     if (kind == db::FieldKind::Integer32 || kind == db::FieldKind::Integer16) {
       info->has_rowid = true;
       info->rowid_alias = static_cast<int>(info->key[0]);

@@ -230,9 +230,9 @@ db::ResultSet Session::execute_on(PreparedStatement& statement, const std::strin
         rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA) break;
         check(rc, SQL_HANDLE_STMT, stmt);
-        db::Row row(shape.columns.size());
+        db::Row row(shape.columns->size());
         for (size_t c = 0; c < row.size(); ++c) {
-          row[c] = read_column(stmt, static_cast<SQLUSMALLINT>(c + 1), shape.types[c], shape.columns[c].kind);
+          row[c] = read_column(stmt, static_cast<SQLUSMALLINT>(c + 1), shape.types[c], (*shape.columns)[c].kind);
         }
         rows.push_back(std::move(row));
       }

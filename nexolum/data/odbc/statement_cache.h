@@ -17,7 +17,7 @@ namespace nexolum::odbc {
 
 // The columns of one result and their ODBC types.
 struct ResultShape {
-  std::vector<db::ColumnInfo> columns;
+  db::ColumnsRef columns;
   std::vector<short> types;
 };
 

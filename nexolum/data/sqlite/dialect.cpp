@@ -1,7 +1,7 @@
-// Adapting SQL Server statements to the embedded engine in one pass over the text. A small
-// tokenizer splits the text into words, numbers, literals, quoted and bracketed names, comments,
-// blanks and single characters; only words and characters outside literals and comments are
-// looked at, and everything that no rule rewrites is copied byte for byte.
+// Adapting SQL Server statements to the embedded engine in one pass over the text. The shared
+// scanner (data/sql_lexer.h) splits the text into tokens; only words and characters outside
+// literals and comments are looked at, and everything that no rule rewrites is copied byte for
+// byte.
 #include "nexolum/data/sqlite/dialect.h"
 
 #include <algorithm>
@@ -10,118 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "nexolum/data/sql_lexer.h"
 #include "nexolum/frame/date.h"
 #include "nexolum/frame/text.h"
 
 namespace nexolum::sqlite {
 namespace {
 
-enum class Kind { Blank, Comment, Word, Number, String, Quoted, Bracketed, Punct, End };
-
-struct Token {
-  Kind kind = Kind::End;
-  size_t begin = 0;
-  size_t end = 0;
-};
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// Words are names, keywords and @variables; letters beyond ASCII belong to them, so that a word
-// boundary is never found inside an accented name.
-bool is_word_start(char c) {
-  return is_ascii_letter(c) || c == '_' || c == '@' || c == '#' || static_cast<unsigned char>(c) >= 0x80;
-}
-bool is_word_char(char c) { return is_word_start(c) || is_digit(c) || c == '$'; }
-bool is_number_char(char c) { return is_digit(c) || is_ascii_letter(c) || c == '.' || c == '_'; }
-
-// Splits SQL text into tokens, blanks and comments included, so that every byte belongs to
-// exactly one token. Literals use doubled closing characters as escapes ('it''s', "a""b", [a]]b]);
-// unterminated literals and comments run to the end of the text.
-class Lexer {
- public:
-  explicit Lexer(std::string_view sql) : sql_(sql) {}
-
-  Token next() {
-    const size_t begin = pos_;
-    if (begin >= sql_.size()) return {Kind::End, begin, begin};
-    const char c = sql_[begin];
-    Kind kind = Kind::Punct;
-    if (is_blank(c)) {
-      kind = Kind::Blank;
-      skip_while(is_blank);
-    } else if (c == '-' && at(1) == '-') {
-      kind = Kind::Comment;
-      pos_ = std::min(sql_.find('\n', pos_), sql_.size());
-    } else if (c == '/' && at(1) == '*') {
-      kind = Kind::Comment;
-      const size_t close = sql_.find("*/", pos_ + 2);
-      pos_ = close == std::string_view::npos ? sql_.size() : close + 2;
-    } else if (c == '\'') {
-      kind = Kind::String;
-      skip_quoted('\'');
-    } else if (c == '"') {
-      kind = Kind::Quoted;
-      skip_quoted('"');
-    } else if (c == '[') {
-      kind = Kind::Bracketed;
-      skip_quoted(']');
-    } else if (is_digit(c) || (c == '.' && is_digit(at(1)))) {
-      kind = Kind::Number;
-      ++pos_;
-      skip_while(is_number_char);
-    } else if (is_word_start(c)) {
-      kind = Kind::Word;
-      skip_while(is_word_char);
-    } else {
-      ++pos_;
-    }
-    return {kind, begin, pos_};
-  }
-
-  // The next token that is neither a blank nor a comment.
-  Token next_significant() {
-    Token t = next();
-    while (t.kind == Kind::Blank || t.kind == Kind::Comment) t = next();
-    return t;
-  }
-
-  // The next token that is not a blank (comments are returned).
-  Token next_non_blank() {
-    Token t = next();
-    while (t.kind == Kind::Blank) t = next();
-    return t;
-  }
-
- private:
-  char at(size_t offset) const { return pos_ + offset < sql_.size() ? sql_[pos_ + offset] : '\0'; }
-
-  template <class Pred>
-  void skip_while(Pred pred) {
-    while (pos_ < sql_.size() && pred(sql_[pos_])) ++pos_;
-  }
-
-  // From the opening character at pos_ to just after the closing one.
-  void skip_quoted(char close) {
-    size_t i = pos_ + 1;
-    while (true) {
-      i = sql_.find(close, i);
-      if (i == std::string_view::npos) {
-        pos_ = sql_.size();
-        return;
-      }
-      if (i + 1 < sql_.size() && sql_[i + 1] == close) {
-        i += 2;
-        continue;
-      }
-      pos_ = i + 1;
-      return;
-    }
-  }
-
-  std::string_view sql_;
-  size_t pos_ = 0;
-};
+using sql::is_blank;
+using sql::is_digit;
+using sql::Lexer;
+using sql::Token;
+using Kind = sql::TokenKind;
 
 // The DATEPART units, short and long, by the name the registered function takes.
 std::optional<std::string_view> datepart_unit(std::string_view unit) {
@@ -138,15 +38,7 @@ std::optional<std::string_view> datepart_unit(std::string_view unit) {
   return std::nullopt;
 }
 
-std::string quote_literal(std::string_view value) {
-  std::string out = "'";
-  for (char c : value) {
-    if (c == '\'') out.push_back('\'');
-    out.push_back(c);
-  }
-  out.push_back('\'');
-  return out;
-}
+std::string quote_literal(std::string_view value) { return sql::quoted(value, '\''); }
 
 // The content of a terminated string literal ('it''s' gives it's); nullopt when unterminated.
 std::optional<std::string> literal_content(std::string_view literal) {
@@ -169,8 +61,8 @@ class Adapter {
     while (true) {
       const Token t = lex_.next_significant();
       if (t.kind == Kind::End) break;
-      const bool after_dot = is_punct(prev_, '.');
-      prev_ = handle(t, after_dot);
+      const bool after_dot = is_punct(recent_[0], '.');
+      remember(handle(t, after_dot));
     }
     for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) close_top(*level);
     copy_to(sql_.size());
@@ -188,13 +80,12 @@ class Adapter {
   struct Level {
     bool compound = false;  // a UNION, EXCEPT or INTERSECT was met at this level
     std::optional<PendingTop> top;
+    size_t concat_until = 0;  // input position where a chain of "+" that joins texts ends
   };
 
-  std::string_view text_of(const Token& t) const { return sql_.substr(t.begin, t.end - t.begin); }
-  bool is_word(const Token& t, std::string_view w) const {
-    return t.kind == Kind::Word && text::iequals(text_of(t), w);
-  }
-  bool is_punct(const Token& t, char c) const { return t.kind == Kind::Punct && sql_[t.begin] == c; }
+  std::string_view text_of(const Token& t) const { return sql::text_of(sql_, t); }
+  bool is_word(const Token& t, std::string_view w) const { return sql::is_word(sql_, t, w); }
+  bool is_punct(const Token& t, char c) const { return sql::is_punct(sql_, t, c); }
   bool only_blanks(size_t from, size_t to) const {
     return std::all_of(sql_.begin() + static_cast<std::ptrdiff_t>(from),
                        sql_.begin() + static_cast<std::ptrdiff_t>(to), is_blank);
@@ -255,6 +146,12 @@ class Adapter {
         break;
       case '{':
         if (auto last = odbc_literal(t)) return *last;
+        break;
+      case '+':
+        if (concatenates(t)) {
+          replace(t, "||");
+          return t;
+        }
         break;
       default:
         break;
@@ -423,6 +320,122 @@ class Adapter {
     return close;
   }
 
+  // A "+" that joins texts, as its operands show: one operand of its chain (a + b + c, read
+  // left to right) is a string literal that does not read as a number (a number and such a text
+  // add up), or LTRIM('...') / RTRIM('...'). Every "+" of such a chain joins, since the left
+  // part of each is text already. Between text columns alone the operands show nothing, and the
+  // "+" stays an addition.
+  bool concatenates(const Token& plus) {
+    Level& level = levels_.back();
+    if (plus.begin < level.concat_until) return true;
+    bool text = left_operand_is_text();
+    Lexer la = lex_;
+    size_t chain_end = 0;
+    while (true) {
+      const Operand op = scan_operand(la);
+      if (!op.valid) break;
+      text = text || op.text;
+      chain_end = op.end;
+      Lexer peek = la;
+      if (!is_punct(peek.next_significant(), '+')) break;
+      la = peek;
+    }
+    if (text) level.concat_until = chain_end;
+    return text;
+  }
+
+  struct Operand {
+    bool valid = false;
+    bool text = false;  // a text literal or a trim of one
+    size_t end = 0;     // where it ends in the input
+  };
+
+  // One operand: a literal or a (qualified) name, with the parentheses of a call after it, or a
+  // parenthesized expression.
+  Operand scan_operand(Lexer& la) const {
+    const Token first = la.next_significant();
+    Operand op;
+    if (is_punct(first, '(')) {
+      op.valid = true;
+      op.end = skip_parentheses(la);
+      return op;
+    }
+    if (first.kind != Kind::Word && first.kind != Kind::Number && first.kind != Kind::String &&
+        first.kind != Kind::Quoted && first.kind != Kind::Bracketed) {
+      return op;
+    }
+    op.valid = true;
+    op.text = is_text_literal(first);
+    op.end = first.end;
+    Token last = first;
+    while (true) {
+      Lexer peek = la;
+      const Token next = peek.next_significant();
+      if (is_punct(next, '.')) {
+        last = peek.next_significant();
+        op.end = last.end;
+        la = peek;
+        continue;
+      }
+      if (is_punct(next, '(') && last.kind == Kind::Word) {
+        Lexer inner = peek;
+        const Token argument = inner.next_significant();
+        op.text = op.text || (is_trim(last) && is_text_literal(argument) && is_punct(inner.next_significant(), ')'));
+        op.end = skip_parentheses(peek);
+        la = peek;
+      }
+      return op;
+    }
+  }
+
+  // After an opening parenthesis: reads to its closing one and returns where that ends.
+  size_t skip_parentheses(Lexer& la) const {
+    int depth = 1;
+    while (true) {
+      const Token t = la.next_significant();
+      if (t.kind == Kind::End) return t.end;
+      if (is_punct(t, '(')) ++depth;
+      if (is_punct(t, ')') && --depth == 0) return t.end;
+    }
+  }
+
+  // The operand just before the "+": a text literal, or a trim of one.
+  bool left_operand_is_text() const {
+    if (is_text_literal(recent_[0])) return true;
+    return is_punct(recent_[0], ')') && is_text_literal(recent_[1]) && is_punct(recent_[2], '(') && is_trim(recent_[3]);
+  }
+
+  bool is_trim(const Token& t) const { return is_word(t, "ltrim") || is_word(t, "rtrim"); }
+  bool is_text_literal(const Token& t) const {
+    if (t.kind != Kind::String) return false;
+    const auto content = literal_content(text_of(t));
+    return content && !reads_as_number(*content);
+  }
+  // Optional blanks and sign, digits with at most one decimal point, optional blanks.
+  static bool reads_as_number(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size() && s[i] != ' '; ++i) {
+      if (is_digit(s[i])) {
+        digits = true;
+      } else if (s[i] == '.' && !point) {
+        point = true;
+      } else {
+        return false;
+      }
+    }
+    while (i < s.size() && s[i] == ' ') ++i;
+    return digits && i == s.size();
+  }
+
+  void remember(const Token& t) {
+    for (size_t i = recent_.size() - 1; i > 0; --i) recent_[i] = recent_[i - 1];
+    recent_[0] = t;
+  }
+
   std::string merge_inserts() {
     std::stable_sort(inserts_.begin(), inserts_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -441,7 +454,7 @@ class Adapter {
   Lexer lex_;
   std::string out_;
   size_t copied_ = 0;
-  Token prev_;
+  std::array<Token, 4> recent_{};  // the last significant tokens handled, most recent first
   std::vector<Level> levels_;
   std::vector<std::pair<size_t, std::string_view>> inserts_;  // output position, text
 };

@@ -1,7 +1,7 @@
 // Adapting statements written in the SQL Server dialect to the embedded engine, outside string
 // literals: ISNULL(, GETDATE(), CONVERT(INTEGER,, SUBSTRING(, LEFT(, DATEPART(, TOP n,
-// @@identity, the ODBC literals { d '...' } and { ts '...' }, and the session statement
-// "set language portuguese" (accepted, no effect). The functions the adapted text calls are
+// @@identity, the ODBC literals { d '...' } and { ts '...' }, "+" between texts, and the
+// session statement "set language portuguese" (accepted, no effect). The functions the adapted text calls are
 // registered on every connection by register_functions.
 #pragma once
 
@@ -26,6 +26,10 @@ constexpr const char* kDatePart = "nexolum_datepart";    // ('hour', date) -> th
 // Keywords are found without regard to case, with blanks or comments between tokens, and only as
 // whole words (never inside myleft( or t.isnull(). SELECT TOP n loses its TOP and gets LIMIT n at
 // the end of its select; an ODBC date literal becomes the stored form 'yyyy-mm-dd HH:MM:SS'.
+// A "+" becomes "||" where an operand shows that it joins texts: a string literal that does not
+// read as a number, or LTRIM('...') / RTRIM('...'), on either side ('a' + 'b', nome + ' ' +
+// sobrenome). Where nothing shows it (two text columns, nome + sobrenome; a number text,
+// x + '3') the "+" stays, and the engine adds.
 // The session statement "set language portuguese" gives empty text: nothing to run.
 std::string adapt_sql(std::string_view sql);
 

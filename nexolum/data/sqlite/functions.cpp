@@ -151,7 +151,9 @@ void datepart(sqlite3_context* ctx, int, sqlite3_value** argv) {
   } else if (unit == "second") {
     value = p.second;
   } else {
-    return fail(ctx, "'" + std::string(unit) + "' is not a recognized datepart option.");
+    std::string message(1, '\'');
+    message.append(unit).append("' is not a recognized datepart option.");
+    return fail(ctx, message);
   }
   sqlite3_result_int(ctx, value);
 }

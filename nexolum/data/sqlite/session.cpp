@@ -1,11 +1,18 @@
 #include "nexolum/data/sqlite/session.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <mutex>
 
+#include "nexolum/data/sql_lexer.h"
 #include "nexolum/data/sqlite/dialect.h"
+#include "nexolum/data/sqlite/errors.h"
+#include "nexolum/data/sqlite/numbering.h"
+#include "nexolum/data/sqlite/row_writer.h"
 #include "nexolum/data/sqlite/values.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/text.h"
@@ -21,88 +28,117 @@ const bool kMemoryStatisticsOff = [] {
   return true;
 }();
 
-constexpr size_t kStatementCacheSize = 96;
-constexpr size_t kAdaptedCacheSize = 512;
-constexpr std::string_view kSource = "Nexolum.SQLite";
+constexpr size_t kStatementCacheSize = 128;
+// Keys of the statements the session builds itself, apart from the callers' texts.
+constexpr char kOwnStatement = '\x02';
+constexpr char kForUpdate = '\x01';
 
-std::string quote_identifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
+// The first two words of a statement, lower case.
+std::pair<std::string, std::string> leading_words(std::string_view sql) {
+  sql::Lexer lex(sql);
+  const sql::Token first = lex.next_significant();
+  const sql::Token second = lex.next_significant();
+  auto word = [&](const sql::Token& t) {
+    return t.kind == sql::TokenKind::Word ? text::ascii_lower(sql::text_of(sql, t)) : std::string();
+  };
+  return {word(first), word(second)};
 }
 
-// Resets a statement when the scope ends, so that no statement stays active.
-struct ResetOnExit {
-  sqlite3_stmt* stmt;
-  ~ResetOnExit() {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+bool changes_schema(std::string_view sql) {
+  const std::string first = leading_words(sql).first;
+  return first == "create" || first == "alter" || first == "drop";
+}
+
+// Statements that change the connection itself rather than the database: settings, attached
+// databases, temporary objects. A session that ran one is not handed to another open.
+bool changes_session(std::string_view sql) {
+  const auto [first, second] = leading_words(sql);
+  return first == "pragma" || first == "attach" || first == "detach" ||
+         (first == "create" && (second == "temp" || second == "temporary"));
+}
+
+// Only blanks, comments and semicolons.
+bool nothing_to_run(std::string_view sql) {
+  sql::Lexer lex(sql);
+  for (sql::Token t = lex.next_significant(); t.kind != sql::TokenKind::End; t = lex.next_significant()) {
+    if (!sql::is_punct(sql, t, ';')) return false;
   }
+  return true;
+}
+
+// The PRAGMA of the connection string's "Synchronous" option (Full when not given).
+std::string synchronous_setting(const std::map<std::string, std::string>& parts) {
+  const auto it = parts.find("synchronous");
+  const std::string value = it == parts.end() ? "full" : text::ascii_lower(it->second);
+  if (value != "full" && value != "normal") {
+    throw ComError(err::kCannotConnect, std::string(kSource),
+                   "Synchronous takes Full or Normal, not '" + it->second + "'.");
+  }
+  return "PRAGMA synchronous=" + value;
+}
+
+void bind_all(sqlite3_stmt* stmt, const std::vector<Variant>& params, size_t& next) {
+  const int count = sqlite3_bind_parameter_count(stmt);
+  for (int i = 1; i <= count; ++i, ++next) bind_value(stmt, i, next < params.size() ? params[next] : Variant::null());
+}
+
+// Reads the rows of a statement that was stepped once (`rc` is that step's result) into `rows`,
+// at most `max_rows` of them (0 = all); every row is stepped through. Returns the last result.
+int read_rows(sqlite3_stmt* stmt, int rc, const db::Columns& columns, int64_t max_rows, std::vector<db::Row>& rows) {
+  const size_t n = columns.size();
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+    if (max_rows > 0 && static_cast<int64_t>(rows.size()) >= max_rows) continue;
+    db::Row& row = rows.emplace_back(n);
+    for (size_t c = 0; c < n; ++c) row[c] = read_value(stmt, static_cast<int>(c), columns[c].kind);
+  }
+  return rc;
+}
+
+bool file_identity(const std::string& path, dev_t& device, ino_t& inode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
+// The open sessions of the process by database file, so that a session can tell whether the
+// thread calling it holds the file's single writer on another one.
+class OpenSessions {
+ public:
+  // Never destroyed: sessions still pooled when the process ends close after other statics.
+  static OpenSessions& instance() {
+    static OpenSessions* const sessions = new OpenSessions;
+    return *sessions;
+  }
+  void add(dev_t device, ino_t inode, const Session* s) {
+    std::lock_guard lock(mutex_);
+    by_file_[{device, inode}].push_back(s);
+  }
+  void remove(dev_t device, ino_t inode, const Session* s) {
+    std::lock_guard lock(mutex_);
+    auto it = by_file_.find({device, inode});
+    if (it == by_file_.end()) return;
+    std::erase(it->second, s);
+    if (it->second.empty()) by_file_.erase(it);
+  }
+  // True when `test` holds for one of the other sessions of the file.
+  template <class Test>
+  bool any_other(dev_t device, ino_t inode, const Session* self, Test&& test) {
+    std::lock_guard lock(mutex_);
+    auto it = by_file_.find({device, inode});
+    if (it == by_file_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](const Session* s) { return s != self && test(*s); });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<dev_t, ino_t>, std::vector<const Session*>> by_file_;
 };
-
-struct FinalizeOnExit {
-  sqlite3_stmt* stmt;
-  ~FinalizeOnExit() { sqlite3_finalize(stmt); }
-};
-
-std::vector<db::ColumnInfo> describe(sqlite3_stmt* stmt) {
-  const int n = sqlite3_column_count(stmt);
-  std::vector<db::ColumnInfo> cols(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    auto& c = cols[static_cast<size_t>(i)];
-    const char* name = sqlite3_column_name(stmt, i);
-    const char* decl = sqlite3_column_decltype(stmt, i);
-    const char* table = sqlite3_column_table_name(stmt, i);
-    const char* origin = sqlite3_column_origin_name(stmt, i);
-    c.name = name ? name : "";
-    c.kind = db::kind_of_declared_type(decl ? decl : "");
-    c.table = table ? table : "";
-    c.origin = origin ? origin : "";
-  }
-  return cols;
-}
-
-std::string where_clause(const db::TableInfo& t, const db::RowLocator& where, std::vector<Variant>& params) {
-  if (where.rowid) {
-    params.emplace_back(static_cast<double>(*where.rowid));
-    return " WHERE rowid = ?";
-  }
-  std::string cond;
-  for (const auto& [index, value] : where.match) {
-    if (!cond.empty()) cond += " AND ";
-    cond += quote_identifier(t.columns[index].name) + " IS ?";
-    params.push_back(value);
-  }
-  if (cond.empty()) cond = "1";
-  if (t.has_rowid) {
-    return " WHERE rowid = (SELECT rowid FROM " + quote_identifier(t.name) + " WHERE " + cond + " LIMIT 1)";
-  }
-  return " WHERE " + cond;
-}
-
-// A statement that creates, changes or drops a table or view.
-bool changes_schema(const char* sql) {
-  std::string_view s(sql ? sql : "");
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  for (std::string_view word : {"create", "alter", "drop"}) {
-    if (s.size() >= word.size() && text::iequals(s.substr(0, word.size()), word)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
-struct Session::Cached {
-  sqlite3_stmt* stmt = nullptr;
-  std::vector<db::ColumnInfo> columns;
-  ~Cached() { sqlite3_finalize(stmt); }
-};
-
-Session::Session(const db::SessionSettings& settings) {
+Session::Session(const db::SessionSettings& settings) : cache_(kStatementCacheSize) {
   const auto parts = db::parse_connection_string(settings.connection_string);
   auto source = parts.find("data source");
   if (source == parts.end()) source = parts.find("database");
@@ -110,295 +146,247 @@ Session::Session(const db::SessionSettings& settings) {
     throw ComError(err::kCannotConnect, std::string(kSource),
                    "The connection string names no database file (Data Source=PATH).");
   }
-  const int rc = sqlite3_open_v2(source->second.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+  path_ = source->second;
+  const std::string synchronous = synchronous_setting(parts);
+  sqlite3* opened = nullptr;
+  const int rc = sqlite3_open_v2(path_.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                 nullptr);
+  db_.reset(opened);
   if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    throw ComError(err::kCannotConnect, std::string(kSource), message + ": " + source->second);
+    std::string message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+    db_.reset();
+    throw ComError(err::kCannotConnect, std::string(kSource), message + ": " + path_);
   }
-  sqlite3_extended_result_codes(db_, 1);
-  const int64_t ms = settings.command_timeout <= 0 ? INT_MAX : int64_t{settings.command_timeout} * 1000;
-  sqlite3_busy_timeout(db_, static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
-  register_functions(db_);
-  char* error = nullptr;
-  std::string setup = "PRAGMA journal_mode=WAL;";
-  if (settings.mode == db::mode::kRead) setup += "PRAGMA query_only=1;";
-  if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error ? error : "cannot set up the connection";
-    sqlite3_free(error);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    throw ComError(err::kCannotConnect, std::string(kSource), message);
+  sqlite3_extended_result_codes(db_.get(), 1);
+  register_functions(db_.get());
+  if (!file_identity(path_, device_, inode_)) device_ = inode_ = 0;  // a URI: not checked on reuse
+  user_ = std::this_thread::get_id();
+  try {
+    configure(settings);
+    execute(db_.get(), synchronous);
+    if (settings.mode == db::mode::kRead) execute(db_.get(), "PRAGMA query_only=1");
+  } catch (const ComError& e) {
+    db_.reset();
+    throw ComError(err::kCannotConnect, e.source(), e.description());
   }
+  if (inode_ != 0) OpenSessions::instance().add(device_, inode_, this);
 }
 
 Session::~Session() { close(); }
 
 void Session::close() {
-  lru_.clear();
-  by_text_.clear();
-  tables_.clear();
-  if (db_) {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-  }
+  if (db_ && inode_ != 0) OpenSessions::instance().remove(device_, inode_, this);
+  cache_.clear();
+  schema_.clear();
+  db_.reset();
 }
 
 void Session::check_open() const {
   if (!db_) raise_runtime(err::kObjectClosed, kSource);
+  user_.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
-void Session::raise_engine_error(int code) const {
-  const int primary = code & 0xFF;
-  int32_t number = err::kStatementRefused;
-  if (primary == SQLITE_CONSTRAINT) number = err::kIntegrityViolation;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) number = err::kTimeout;
-  if (primary == SQLITE_CANTOPEN) number = err::kCannotConnect;
-  throw ComError(number, std::string(kSource), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+void Session::refuse_waiting_on_this_thread() const {
+  if (inode_ == 0) return;
+  const auto me = std::this_thread::get_id();
+  // Only sessions this thread uses are looked at: no other thread calls them meanwhile.
+  const bool held = OpenSessions::instance().any_other(device_, inode_, this, [&](const Session& s) {
+    return s.user_.load(std::memory_order_relaxed) == me && s.db_ &&
+           sqlite3_txn_state(s.db_.get(), "main") == SQLITE_TXN_WRITE;
+  });
+  if (!held) return;
+  throw ComError(err::kTimeout, std::string(kSource),
+                 "This thread holds an open write transaction on the same database on another connection; the "
+                 "database has a single writer, so this transaction would wait for that one for ever. Commit or "
+                 "roll back the other transaction first.");
 }
 
-Session::Cached* Session::cached(const std::string& engine_sql) {
-  auto hit = by_text_.find(engine_sql);
-  if (hit == by_text_.end()) return nullptr;
-  lru_.splice(lru_.begin(), lru_, hit->second);
-  return lru_.front().second.get();
+void Session::configure(const db::SessionSettings& settings) {
+  const int64_t ms = settings.command_timeout <= 0 ? INT_MAX : int64_t{settings.command_timeout} * 1000;
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
 }
 
-Session::Cached& Session::adopt(const std::string& engine_sql, sqlite3_stmt* stmt) {
-  auto entry = std::make_unique<Cached>();
-  entry->stmt = stmt;
-  entry->columns = describe(stmt);
-  if (lru_.size() >= kStatementCacheSize) {
-    by_text_.erase(lru_.back().first);
-    lru_.pop_back();
-  }
-  lru_.emplace_front(engine_sql, std::move(entry));
-  by_text_[engine_sql] = lru_.begin();
-  return *lru_.front().second;
-}
-
-Session::Cached& Session::prepared(const std::string& engine_sql) {
-  if (Cached* c = cached(engine_sql)) return *c;
-  sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, engine_sql.data(), static_cast<int>(engine_sql.size()),
-                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-  if (rc != SQLITE_OK) raise_engine_error(rc);
-  return adopt(engine_sql, stmt);
-}
+// ---- running statements ----
 
 db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                            int64_t* changes) {
-  check_open();
-  std::string key(sql);
-  auto adapted_it = adapted_.find(key);
-  if (adapted_it == adapted_.end()) {
-    if (adapted_.size() >= kAdaptedCacheSize) adapted_.clear();
-    adapted_it = adapted_.emplace(std::move(key), adapt_sql(sql)).first;
-  }
-  const std::string& engine_sql = adapted_it->second;
+  return run_text(sql, params, max_rows, changes, false);
+}
 
+db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows) {
+  return run_text(sql, params, max_rows, nullptr, true);
+}
+
+db::ResultSet Session::run_text(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
+                                int64_t* changes, bool identities) {
+  check_open();
+  if (const size_t nul = sql.find('\0'); nul != std::string_view::npos) refuse_nul(nul);
+  const sql::Parameterized turned = sql::parameterize(sql, params);
+  const std::string_view text = turned.changed ? std::string_view(turned.text) : sql;
+  std::string prefixed;
+  if (identities) prefixed.append(1, kForUpdate).append(text);
+  CachedStatement* entry = cached(identities ? std::string_view(prefixed) : text, text, turned.changed, identities);
+  if (!entry) return run_each(sql, params, max_rows, changes);
+  if (turned.changed && checks_parameters()) return run_checked(sql, params, max_rows, changes, *entry, turned.params);
+  return step_cached(*entry, turned.changed ? turned.params : params, max_rows, changes);
+}
+
+CachedStatement* Session::cached(std::string_view key, std::string_view text, bool turned, bool identities) {
+  if (CachedStatement* hit = cache_.find(key)) return hit;
+  std::string engine_sql = indexed_numbering(text).value_or(adapt_sql(text));
+  const char* tail = nullptr;
+  StatementHandle stmt;
+  try {
+    stmt = prepare(db_.get(), engine_sql, true, &tail);
+  } catch (const ComError&) {
+    if (turned) return nullptr;
+    throw;
+  }
+  if (tail && !nothing_to_run(std::string_view(tail))) return nullptr;  // several statements
+  size_t identity_count = 0;
+  if (identities && stmt) {
+    std::string rewritten = with_row_identities(engine_sql, stmt.get());
+    if (!rewritten.empty()) {
+      StatementHandle with_ids = prepare(db_.get(), rewritten, true);
+      identity_count = static_cast<size_t>(sqlite3_column_count(with_ids.get()) - sqlite3_column_count(stmt.get()));
+      stmt = std::move(with_ids);
+      engine_sql = std::move(rewritten);
+    }
+  }
+  CachedStatement entry = make_entry(std::move(stmt), engine_sql);
+  entry.identities = identity_count;
+  if (entry.stmt) entry.columns = describe_columns(entry.stmt.get(), identity_count);
+  return &cache_.insert(std::string(key), std::move(entry));
+}
+
+CachedStatement Session::make_entry(StatementHandle stmt, std::string_view engine_sql) {
+  CachedStatement entry;
+  if (stmt) {
+    entry.columns = describe_columns(stmt.get(), 0);
+    entry.reprepared = sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+  }
+  entry.stmt = std::move(stmt);
+  entry.changes_schema = changes_schema(engine_sql);
+  entry.changes_session = changes_session(engine_sql);
+  return entry;
+}
+
+db::ResultSet Session::step_cached(CachedStatement& entry, const std::vector<Variant>& params, int64_t max_rows,
+                                   int64_t* changes) {
+  db::ResultSet result;
+  if (changes) *changes = 0;
+  sqlite3_stmt* stmt = entry.stmt.get();
+  if (!stmt) return result;
+  ResetOnExit reset(stmt);
+  size_t next = 0;
+  bind_all(stmt, params, next);
+  int rc = sqlite3_step(stmt);
+  // A schema change (here or on another connection) prepares the statement again, and its
+  // columns may differ from those described.
+  const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (reprepared != entry.reprepared) {
+    entry.columns = describe_columns(stmt, entry.identities);
+    entry.reprepared = reprepared;
+  }
+  if (entry.columns) {
+    result.columns = entry.columns;
+    rc = read_rows(stmt, rc, *entry.columns, max_rows, result.rows);
+  } else {
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  }
+  if (rc != SQLITE_DONE) raise_engine_error(db_.get(), rc);
+  if (changes && !entry.columns) *changes = sqlite3_changes64(db_.get());
+  after_run(entry.changes_schema, entry.changes_session);
+  return result;
+}
+
+db::ResultSet Session::run_each(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
+                                int64_t* changes) {
+  const std::string engine_sql = adapt_sql(sql);
   db::ResultSet result;
   int64_t changed = 0;
-  size_t next_param = 0;
-  const char* rest = engine_sql.c_str();
-  const char* end = rest + engine_sql.size();
-  bool first = true;
-  while (rest < end) {
-    sqlite3_stmt* stmt = nullptr;
+  size_t next = 0;
+  std::string_view rest = engine_sql;
+  while (!rest.empty()) {
     const char* tail = nullptr;
-    std::unique_ptr<FinalizeOnExit> own;
-    std::vector<db::ColumnInfo>* cached_columns = nullptr;
-    // A single statement is kept in the cache; the statements of a batch are prepared each time.
-    if (first) {
-      first = false;
-      if (Cached* c = cached(engine_sql)) {
-        stmt = c->stmt;
-        cached_columns = &c->columns;
-        tail = end;
-      } else {
-        const int rc = sqlite3_prepare_v2(db_, rest, static_cast<int>(end - rest), &stmt, &tail);
-        if (rc != SQLITE_OK) raise_engine_error(rc);
-        if (stmt && (tail == nullptr || *tail == '\0')) {
-          Cached& adopted = adopt(engine_sql, stmt);
-          cached_columns = &adopted.columns;
-        } else if (stmt) {
-          own = std::make_unique<FinalizeOnExit>(stmt);
-        }
-      }
-    } else {
-      const int rc = sqlite3_prepare_v2(db_, rest, static_cast<int>(end - rest), &stmt, &tail);
-      if (rc != SQLITE_OK) raise_engine_error(rc);
-      if (stmt) own = std::make_unique<FinalizeOnExit>(stmt);
-    }
-    rest = tail ? tail : end;
+    StatementHandle stmt = prepare(db_.get(), rest, false, &tail);
+    const size_t used = tail ? static_cast<size_t>(tail - rest.data()) : rest.size();
+    rest.remove_prefix(used == 0 ? rest.size() : used);  // always forward
     if (!stmt) continue;  // only blanks or comments
-    ResetOnExit reset{stmt};
-    const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 1; i <= count; ++i) {
-      bind_value(*this, stmt, i, next_param < params.size() ? params[next_param] : Variant::null());
-      ++next_param;
-    }
-    const int ncols = sqlite3_column_count(stmt);
-    std::vector<db::ColumnInfo> columns;
-    if (ncols > 0) columns = cached_columns ? *cached_columns : describe(stmt);
-    std::vector<db::Row> rows;
-    while (true) {
-      const int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) raise_engine_error(rc);
-      if (max_rows > 0 && static_cast<int64_t>(rows.size()) >= max_rows) continue;
-      db::Row row(static_cast<size_t>(ncols));
-      for (int c = 0; c < ncols; ++c) row[static_cast<size_t>(c)] = read_value(stmt, c, columns[static_cast<size_t>(c)].kind);
-      rows.push_back(std::move(row));
-    }
-    if (ncols > 0) {
+    bind_all(stmt.get(), params, next);
+    int rc = sqlite3_step(stmt.get());
+    if (db::ColumnsRef columns = describe_columns(stmt.get(), 0)) {
+      std::vector<db::Row> rows;
+      rc = read_rows(stmt.get(), rc, *columns, max_rows, rows);
       result.columns = std::move(columns);
       result.rows = std::move(rows);
     } else {
-      changed += sqlite3_changes(db_);
-      if (!sqlite3_stmt_readonly(stmt) && changes_schema(sqlite3_sql(stmt))) tables_.clear();
+      while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
     }
+    if (rc != SQLITE_DONE) raise_engine_error(db_.get(), rc);
+    if (sqlite3_column_count(stmt.get()) == 0) changed += sqlite3_changes64(db_.get());
+    const std::string_view ran = sqlite3_sql(stmt.get());
+    after_run(changes_schema(ran), changes_session(ran));
   }
   if (changes) *changes = changed;
   return result;
 }
 
+void Session::after_run(bool schema_changed, bool session_changed) {
+  if (schema_changed) schema_.clear();
+  if (session_changed) changed_session_ = true;
+}
+
+int64_t Session::write(const std::string& sql, const std::vector<Variant>& params) {
+  std::string key;
+  key.reserve(sql.size() + 1);
+  key.append(1, kOwnStatement).append(sql);
+  CachedStatement* entry = cache_.find(key);
+  if (!entry) entry = &cache_.insert(std::move(key), make_entry(prepare(db_.get(), sql, true), sql));
+  sqlite3_stmt* stmt = entry->stmt.get();
+  ResetOnExit reset(stmt);
+  size_t next = 0;
+  bind_all(stmt, params, next);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise_engine_error(db_.get(), rc);
+  return sqlite3_changes64(db_.get());
+}
+
+// ---- tables ----
+
 std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool refresh) {
   check_open();
-  const std::string key = text::ascii_lower(name);
-  if (auto it = tables_.find(key); it != tables_.end()) {
-    if (!refresh) return it->second;
-    tables_.erase(it);
-  }
-  if (refresh) {
-    // Running any statement makes the connection notice a schema changed elsewhere.
-    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-  }
-
-  // Preparing a select of the table gives the engine's own message when it does not exist.
-  const std::string probe = "SELECT * FROM " + quote_identifier(name);
-  sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(db_, probe.c_str(), -1, &stmt, nullptr);
-  FinalizeOnExit fin{stmt};
-  if (rc != SQLITE_OK) raise_engine_error(rc);
-
-  auto info = std::make_shared<db::TableInfo>();
-  info->columns = describe(stmt);
-  info->name = info->columns.empty() || info->columns[0].table.empty() ? std::string(name) : info->columns[0].table;
-  {
-    sqlite3_stmt* kind = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_schema WHERE name = ? COLLATE NOCASE", -1, &kind, nullptr);
-    FinalizeOnExit fk{kind};
-    sqlite3_bind_text(kind, 1, std::string(name).c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(kind) == SQLITE_ROW) {
-      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(kind, 0));
-      info->has_rowid = type && std::string_view(type) == "table";
-    }
-  }
-  {
-    const std::string pragma = "PRAGMA table_info(" + quote_identifier(info->name) + ")";
-    sqlite3_stmt* ti = nullptr;
-    sqlite3_prepare_v2(db_, pragma.c_str(), -1, &ti, nullptr);
-    FinalizeOnExit ft{ti};
-    std::vector<std::pair<int, size_t>> keys;
-    size_t index = 0;
-    while (sqlite3_step(ti) == SQLITE_ROW) {
-      const int pk = sqlite3_column_int(ti, 5);
-      if (index < info->columns.size()) {
-        const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(ti, 2));
-        info->columns[index].kind = db::kind_of_declared_type(decl ? decl : "");
-        info->columns[index].table = info->name;
-        if (info->columns[index].origin.empty()) info->columns[index].origin = info->columns[index].name;
-        if (pk > 0) keys.emplace_back(pk, index);
-        if (pk > 0 && decl && text::iequals(decl, "INTEGER")) info->rowid_alias = static_cast<int>(index);
-      }
-      ++index;
-    }
-    std::sort(keys.begin(), keys.end());
-    for (const auto& k : keys) info->key.push_back(k.second);
-    if (info->key.size() != 1) info->rowid_alias = -1;
-  }
-  tables_[key] = info;
-  return info;
+  return schema_.table(db_.get(), name, refresh);
 }
 
 db::ResultSet Session::read_table(const db::TableInfo& t) {
   check_open();
   const std::string sql = (t.has_rowid ? "SELECT rowid, * FROM " : "SELECT * FROM ") + quote_identifier(t.name);
-  Cached& c = prepared(sql);
-  ResetOnExit reset{c.stmt};
+  std::string key(1, kOwnStatement);
+  key += sql;
+  CachedStatement* entry = cache_.find(key);
+  if (!entry) entry = &cache_.insert(std::move(key), make_entry(prepare(db_.get(), sql, true), sql));
+  sqlite3_stmt* stmt = entry->stmt.get();
+  ResetOnExit reset(stmt);
   db::ResultSet result;
   result.columns = t.columns;
   const int offset = t.has_rowid ? 1 : 0;
-  const size_t ncols = t.columns.size();
-  while (true) {
-    const int rc = sqlite3_step(c.stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) raise_engine_error(rc);
-    db::Row row(ncols);
-    for (size_t i = 0; i < ncols; ++i) row[i] = read_value(c.stmt, static_cast<int>(i) + offset, t.columns[i].kind);
-    if (t.has_rowid) result.rowids.push_back(sqlite3_column_int64(c.stmt, 0));
-    result.rows.push_back(std::move(row));
+  const size_t n = t.columns->size();
+  int rc = sqlite3_step(stmt);
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+    db::Row& row = result.rows.emplace_back(n);
+    for (size_t i = 0; i < n; ++i) row[i] = read_value(stmt, static_cast<int>(i) + offset, (*t.columns)[i].kind);
+    if (t.has_rowid) result.rowids.push_back(sqlite3_column_int64(stmt, 0));
   }
+  if (rc != SQLITE_DONE) raise_engine_error(db_.get(), rc);
   return result;
 }
 
-int64_t Session::write(const std::string& sql, const std::vector<Variant>& params) {
-  Cached& c = prepared(sql);
-  ResetOnExit reset{c.stmt};
-  for (size_t i = 0; i < params.size(); ++i) bind_value(*this, c.stmt, static_cast<int>(i) + 1, params[i]);
-  const int rc = sqlite3_step(c.stmt);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise_engine_error(rc);
-  return sqlite3_changes(db_);
-}
-
-int64_t Session::insert(const db::TableInfo& t, const std::vector<size_t>& columns, const db::Row& values) {
-  check_open();
-  std::string sql = "INSERT INTO " + quote_identifier(t.name);
-  if (columns.empty()) {
-    sql += " DEFAULT VALUES";
-  } else {
-    std::string names;
-    std::string marks;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      if (i) {
-        names += ", ";
-        marks += ", ";
-      }
-      names += quote_identifier(t.columns[columns[i]].name);
-      marks += "?";
-    }
-    sql += " (" + names + ") VALUES (" + marks + ")";
-  }
-  write(sql, values);
-  return t.has_rowid ? sqlite3_last_insert_rowid(db_) : 0;
-}
-
-int64_t Session::update(const db::TableInfo& t, const std::vector<size_t>& columns, const db::Row& values,
-                        const db::RowLocator& where) {
-  check_open();
-  if (columns.empty()) return 1;
-  std::string sql = "UPDATE " + quote_identifier(t.name) + " SET ";
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (i) sql += ", ";
-    sql += quote_identifier(t.columns[columns[i]].name) + " = ?";
-  }
-  std::vector<Variant> params(values);
-  sql += where_clause(t, where, params);
-  return write(sql, params);
-}
-
-int64_t Session::remove(const db::TableInfo& t, const db::RowLocator& where) {
-  check_open();
-  std::vector<Variant> params;
-  const std::string sql = "DELETE FROM " + quote_identifier(t.name) + where_clause(t, where, params);
-  return write(sql, params);
-}
+// ---- transactions ----
 
 void Session::begin() {
   check_open();
+  refuse_waiting_on_this_thread();
   write("BEGIN IMMEDIATE", {});
 }
 
@@ -412,73 +400,34 @@ void Session::rollback() {
   write("ROLLBACK", {});
 }
 
-void Session::call_procedure(std::string_view name, std::vector<db::ProcedureParameter>& params) {
-  check_open();
-  std::string body;
-  {
-    Cached& c = prepared("SELECT corpo FROM procedimento WHERE nome = ? COLLATE NOCASE");
-    ResetOnExit reset{c.stmt};
-    bind_value(*this, c.stmt, 1, Variant(name));
-    const int rc = sqlite3_step(c.stmt);
-    if (rc == SQLITE_ROW) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(c.stmt, 0));
-      body = t ? t : "";
-    } else if (rc == SQLITE_DONE) {
-      throw ComError(err::kStatementRefused, std::string(kSource),
-                     "Could not find stored procedure '" + std::string(name) + "'.");
-    } else {
-      raise_engine_error(rc);
+// ---- pooling ----
+
+bool Session::release() {
+  if (!db_ || changed_session_) return false;
+  // No statement stays active; a transaction left open is rolled back now, so that its locks
+  // go with the connection that closed.
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db_.get(), nullptr); s; s = sqlite3_next_stmt(db_.get(), s)) {
+    if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+  }
+  if (!sqlite3_get_autocommit(db_.get())) {
+    try {
+      execute(db_.get(), "ROLLBACK");
+    } catch (const ComError&) {
+      return false;
     }
   }
-  // The body runs as one unit: all of its statements or none.
-  write("SAVEPOINT nexolum_procedure", {});
-  try {
-    std::vector<Variant> last_row;
-    std::vector<std::string> last_names;
-    const char* rest = body.c_str();
-    const char* end = rest + body.size();
-    while (rest < end) {
-      sqlite3_stmt* stmt = nullptr;
-      const char* tail = nullptr;
-      const int rc = sqlite3_prepare_v2(db_, rest, static_cast<int>(end - rest), &stmt, &tail);
-      if (rc != SQLITE_OK) raise_engine_error(rc);
-      rest = tail ? tail : end;
-      if (!stmt) continue;
-      FinalizeOnExit fin{stmt};
-      for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
-        const char* pname = sqlite3_bind_parameter_name(stmt, i);
-        Variant value = Variant::null();
-        for (const auto& p : params) {
-          if (pname && text::iequals(p.name, pname) && p.direction != db::direction::kOutput) value = p.value;
-        }
-        bind_value(*this, stmt, i, value);
-      }
-      int step = sqlite3_step(stmt);
-      if (step == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        last_row.assign(static_cast<size_t>(n), Variant());
-        last_names.assign(static_cast<size_t>(n), std::string());
-        for (int c = 0; c < n; ++c) {
-          last_names[static_cast<size_t>(c)] = sqlite3_column_name(stmt, c);
-          last_row[static_cast<size_t>(c)] = read_value(stmt, c, db::FieldKind::Any);
-        }
-        while (step == SQLITE_ROW) step = sqlite3_step(stmt);
-      }
-      if (step != SQLITE_DONE) raise_engine_error(step);
-    }
-    for (auto& p : params) {
-      if (p.direction == db::direction::kInput) continue;
-      std::string_view bare = p.name;
-      if (!bare.empty() && (bare.front() == '@' || bare.front() == ':')) bare.remove_prefix(1);
-      for (size_t c = 0; c < last_names.size(); ++c) {
-        if (text::iequals(last_names[c], bare)) p.value = last_row[c];
-      }
-    }
-    write("RELEASE nexolum_procedure", {});
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK TO nexolum_procedure; RELEASE nexolum_procedure;", nullptr, nullptr, nullptr);
-    throw;
+  return sqlite3_get_autocommit(db_.get()) != 0;
+}
+
+bool Session::reuse(const db::SessionSettings& settings) {
+  if (!db_) return false;
+  if (device_ != 0 || inode_ != 0) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!file_identity(path_, device, inode) || device != device_ || inode != inode_) return false;
   }
+  configure(settings);
+  return true;
 }
 
 }  // namespace nexolum::sqlite

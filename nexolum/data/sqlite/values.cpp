@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "nexolum/data/sqlite/session.h"
+#include "nexolum/data/sqlite/errors.h"
 #include "nexolum/frame/convert.h"
 #include "nexolum/frame/error.h"
 
@@ -38,7 +38,7 @@ bool looks_like_stored_date(std::string_view s) {
 
 }  // namespace
 
-void bind_value(const Session& session, sqlite3_stmt* stmt, int index, const Variant& value) {
+void bind_value(sqlite3_stmt* stmt, int index, const Variant& value) {
   const Variant v = resolve_default(value);
   int rc = SQLITE_OK;
   switch (v.type()) {
@@ -74,7 +74,7 @@ void bind_value(const Session& session, sqlite3_stmt* stmt, int index, const Var
       break;
     default: raise_runtime(err::kTypeMismatch);
   }
-  if (rc != SQLITE_OK) session.raise_engine_error(rc);
+  if (rc != SQLITE_OK) raise_engine_error(sqlite3_db_handle(stmt), rc);
 }
 
 Variant read_value(sqlite3_stmt* stmt, int col, db::FieldKind kind) {

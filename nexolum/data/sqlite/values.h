@@ -9,11 +9,10 @@ struct sqlite3_stmt;
 
 namespace nexolum::sqlite {
 
-class Session;
-
 // Binds a value to parameter `index` (1-based): numbers as numbers, Booleans as 1 and 0, dates
-// as "yyyy-mm-dd HH:MM:SS" text, Empty and Null as NULL. Raises 13 for arrays and objects.
-void bind_value(const Session& session, sqlite3_stmt* stmt, int index, const Variant& value);
+// as "yyyy-mm-dd HH:MM:SS" text, Empty and Null as NULL. Raises 13 for arrays and objects, the
+// engine's error when it refuses the value.
+void bind_value(sqlite3_stmt* stmt, int index, const Variant& value);
 
 // Reads column `col` of the current row: a date column's text as a Date, whole numbers as Long
 // (Integer for SMALLINT, Byte for TINYINT, Double beyond 32 bits), NULL as Null.

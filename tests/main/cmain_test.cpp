@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 
 namespace nexolum {
 namespace {

@@ -1,7 +1,7 @@
-#include "nexolum/frame/cmain.h"
+#include "nexolum/main/cmain.h"
 
-#include "nexolum/frame/apartment.h"
 #include "nexolum/frame/factory.h"
+#include "nexolum/main/module.h"
 #include "nexolum/util/number_format.h"
 
 namespace nexolum {
@@ -9,13 +9,13 @@ namespace {
 
 class CMainObject final : public CMain {
  public:
-  CMainObject() : apartment_(Apartment::current()) {}
+  CMainObject() : module_(Module::current()) {}
 
   ~CMainObject() override {
     // The end of a CMain: release the request's host objects, close the thread's connections.
     try {
-      apartment_->ReleaseHostObjects();
-      apartment_->CloseConnections();
+      module_->host().ReleaseHostObjects();
+      module_->CloseConnections();
     } catch (...) {
       // Nothing can be raised from an object's end.
     }
@@ -23,15 +23,15 @@ class CMainObject final : public CMain {
 
   void IsWeb(bool value) override { is_web_ = value; }
   bool IsWeb() override { return is_web_; }
-  MenusRef Menu() override { return apartment_->menu(); }
-  CalendarioRef Calendar() override { return apartment_->calendar(); }
-  ManipulaDataRef Data() override { return apartment_->data(); }
-  BaseRef CBase() override { return apartment_->base(); }
-  ConnRef CConn() override { return apartment_->conn(); }
+  MenusRef Menu() override { return module_->menu(); }
+  CalendarioRef Calendar() override { return module_->calendar(); }
+  ManipulaDataRef Data() override { return module_->data(); }
+  BaseRef CBase() override { return module_->base(); }
+  ConnRef CConn() override { return module_->conn(); }
   double myCDbl(const std::string& sValor) override { return util::my_cdbl(sValor); }
 
  private:
-  ApartmentRef apartment_;
+  std::shared_ptr<Module> module_;
   bool is_web_ = true;
 };
 

@@ -1,0 +1,31 @@
+#include "nexolum/data/sqlite/errors.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "nexolum/frame/error.h"
+
+namespace nexolum::sqlite {
+
+int32_t error_number(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_CONSTRAINT: return err::kIntegrityViolation;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return err::kTimeout;
+    case SQLITE_CANTOPEN: return err::kCannotConnect;
+    default: return err::kStatementRefused;
+  }
+}
+
+void raise_engine_error(sqlite3* db, int code) {
+  throw ComError(error_number(code), std::string(kSource), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+void refuse_nul(size_t position) {
+  std::string message = "The statement holds a NUL character (at byte ";
+  message.append(std::to_string(position + 1)).append("); nothing of it was run.");
+  throw ComError(err::kStatementRefused, std::string(kSource), std::move(message));
+}
+
+}  // namespace nexolum::sqlite

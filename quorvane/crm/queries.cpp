@@ -1,0 +1,64 @@
+// The page's own SQL: four independent slots, each keeping the record set of its last run.
+#include "quorvane/crm/crm_object.h"
+#include "quorvane/crm/members.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int32_t kCacheSize = 1;
+constexpr int32_t kPageSize = 10;
+
+}  // namespace
+
+Variant CRMObject::execute(std::string_view name, nexolum::db::RecordsetRef& slot, const Variant& sql,
+                           int32_t CursorType, int32_t LockType, int32_t CursorLocation, int32_t MaxRecords) {
+  return nexolum::guarded(
+      nexolum::source::kCRM, name,
+      [&] {
+        std::string text = nexolum::to_text(sql);
+        slot = NexConn()->RunSQL(text, CursorType, LockType, CursorLocation, MaxRecords, kCacheSize, kPageSize);
+        return Variant("0");
+      },
+      // The slot lets go of the record set it held; the page may still be reading it.
+      [&] { slot.reset(); });
+}
+
+Variant CRMObject::Executar(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
+                            int32_t MaxRecords) {
+  return execute("Executar", rs_, sql, CursorType, LockType, CursorLocation, MaxRecords);
+}
+
+Variant CRMObject::Executar2(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t,
+                             int32_t MaxRecords) {
+  return execute("Executar2", rs2_, sql, CursorType, LockType, nexolum::db::location::kServer, MaxRecords);
+}
+
+Variant CRMObject::Executar3(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
+                             int32_t MaxRecords) {
+  return execute("Executar3", rs3_, sql, CursorType, LockType, CursorLocation, MaxRecords);
+}
+
+Variant CRMObject::Executar6(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
+                             int32_t MaxRecords) {
+  return execute("Executar6", rs6_, sql, CursorType, LockType, CursorLocation, MaxRecords);
+}
+
+namespace {
+
+// The adapter of Executar*: `member` is the typed member of the slot.
+template <Variant (CRM::*member)(const Variant&, int32_t, int32_t, int32_t, int32_t)>
+Variant call_executar(CRM& c, nexolum::ArgList& a) {
+  return (c.*member)(a.required(0), a.long_or(1, crm_default::kCursorType), a.long_or(2, crm_default::kLockType),
+                     a.long_or(3, crm_default::kCursorLocation), a.long_or(4, crm_default::kMaxRecords));
+}
+
+}  // namespace
+
+void register_queries_members(CRMTable& t) {
+  t.method("Executar", &call_executar<&CRM::Executar>);
+  t.method("Executar2", &call_executar<&CRM::Executar2>);
+  t.method("Executar3", &call_executar<&CRM::Executar3>);
+  t.method("Executar6", &call_executar<&CRM::Executar6>);
+}
+
+}  // namespace quorvane

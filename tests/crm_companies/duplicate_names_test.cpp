@@ -1,0 +1,73 @@
+// The duplicate-name test of companies and cities: letter case does not count, accented letters
+// included (the embedded engine's upper() maps them), and nothing else does (blanks, accents
+// themselves, letters that upper-case into two).
+#include <gtest/gtest.h>
+
+#include "../crm/crm_fixture.h"
+
+namespace quorvane {
+namespace {
+
+using nexolum::Variant;
+using testing::CrmPage;
+using testing::on_crm_thread;
+using testing::TestDatabase;
+
+constexpr std::string_view kDuplicateCompany = "Já Existe uma pessoa Jurídica Cadastrada com esse nome.";
+constexpr std::string_view kDuplicateCity = "Já existe uma cidade com esse nome";
+
+struct NamePair {
+  const char* name;  // of the case
+  const char* stored;
+  const char* asked;
+  bool duplicate;
+};
+
+class DuplicateNames : public ::testing::TestWithParam<NamePair> {};
+
+std::string register_company(CRM& crm, const std::string& name) {
+  return crm.Cadastrar_Empresa(Variant("Razão"), Variant(500001), Variant(""), Variant(name), Variant(5001), Variant(""),
+                               Variant(""), Variant(""), Variant(""), Variant(""), Variant(2127));
+}
+
+Variant register_city(CRM& crm, const std::string& name) {
+  return crm.Cadastrar_Cidade(Variant(4301), Variant("51"), "", Variant(name), Variant(500001));
+}
+
+TEST_P(DuplicateNames, OfCompanies) {
+  TestDatabase db;
+  on_crm_thread(db, [&](CrmPage& page) {
+    ASSERT_NE(register_company(*page.crm, GetParam().stored), kDuplicateCompany);
+    const std::string answer = register_company(*page.crm, GetParam().asked);
+    EXPECT_EQ(answer == kDuplicateCompany, GetParam().duplicate) << answer;
+  });
+}
+
+TEST_P(DuplicateNames, OfCities) {
+  TestDatabase db;
+  on_crm_thread(db, [&](CrmPage& page) {
+    ASSERT_EQ(register_city(*page.crm, GetParam().stored), Variant(int16_t{0}));
+    const Variant answer = register_city(*page.crm, GetParam().asked);
+    EXPECT_EQ(answer == Variant(kDuplicateCity), GetParam().duplicate);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DuplicateNames,
+    ::testing::Values(NamePair{"Same", "Loja Centro", "Loja Centro", true},
+                      NamePair{"UpperCase", "Loja Centro", "LOJA CENTRO", true},
+                      NamePair{"LowerCase", "LOJA CENTRO", "loja centro", true},
+                      NamePair{"AccentedUpper", "Ótica São João", "ÓTICA SÃO JOÃO", true},
+                      NamePair{"AccentedLower", "ÇÃÉÍÕÚÂÊÔÀÜ", "çãéíõúâêôàü", true},
+                      NamePair{"QuoteAndAmpersand", "D'Ávila & Cia", "d'ávila & cia", true},
+                      NamePair{"DoubleBlank", "Loja Centro", "Loja  Centro", false},
+                      NamePair{"LeadingBlank", "Loja Centro", " Loja Centro", false},
+                      NamePair{"TrailingBlank", "Loja Centro", "Loja Centro ", false},
+                      NamePair{"AccentDropped", "Ótica", "Otica", false},
+                      NamePair{"CombiningAccent", "Café", "Cafe\u0301", false},
+                      NamePair{"SharpS", "Straße", "STRASSE", false},
+                      NamePair{"OtherName", "Loja 1", "Loja 2", false}),
+    [](const ::testing::TestParamInfo<NamePair>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,52 @@
+// A web server of our own for the tests: on a fresh database, a free port and a copy of the web
+// folder with a few pages of the tests' own under pages/test/.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "fixtures.h"
+#include "web_server.h"
+
+namespace quorvane::serve::testing {
+
+class TestServer {
+ public:
+  TestServer();
+  ~TestServer();
+
+  int port() const { return port_; }
+  const nexolum::testing::TestDatabase& db() const { return db_; }
+  std::unique_ptr<httplib::Client> client() const;
+
+ private:
+  nexolum::testing::TestDatabase db_;
+  nexolum::testing::TempDir web_;
+  std::unique_ptr<WebServer> server_;
+  std::thread serving_;
+  int port_ = 0;
+};
+
+// A browser's view of the site: keeps its session cookie between requests.
+class Visitor {
+ public:
+  explicit Visitor(const TestServer& server) : client_(server.client()) {}
+  httplib::Result get(const std::string& path);
+  // Posts the form values, with the session's token unless `with_token` is false.
+  httplib::Result post(const std::string& path, httplib::Params form, bool with_token = true);
+  const std::string& cookie() const { return cookie_; }
+  void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
+
+ private:
+  httplib::Result keep_cookie(httplib::Result result);
+  std::unique_ptr<httplib::Client> client_;
+  std::string cookie_;
+};
+
+// The session token that the page's form carries ("" when it has none).
+std::string form_token(const std::string& html);
+
+}  // namespace quorvane::serve::testing
