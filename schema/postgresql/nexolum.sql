@@ -34,6 +34,30 @@
 
 CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = textcat);
 
+-- The functions that the libraries' statements call once adapted from the SQL Server dialect
+-- (GETDATE(), CONVERT(INTEGER, x), DATEPART(unit, x)), with the results of their SQL Server
+-- counterparts: the local time to the second; reals truncated toward zero, texts of blanks, a
+-- sign and digits (a blank text is 0), and an error for any other text or a value beyond 32
+-- bits; the part of a date as a whole number.
+CREATE FUNCTION nexolum_getdate() RETURNS timestamp LANGUAGE sql STABLE AS $$
+  SELECT date_trunc('second', LOCALTIMESTAMP)
+$$;
+CREATE FUNCTION nexolum_to_integer(value integer) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT value
+$$;
+CREATE FUNCTION nexolum_to_integer(value double precision) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT CAST(trunc(value) AS integer)
+$$;
+CREATE FUNCTION nexolum_to_integer(value numeric) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT CAST(trunc(value) AS integer)
+$$;
+CREATE FUNCTION nexolum_to_integer(value text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT CASE WHEN btrim(value, ' ') IN ('', '+', '-') THEN 0 ELSE CAST(btrim(value, ' ') AS integer) END
+$$;
+CREATE FUNCTION nexolum_datepart(unit text, moment timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT CAST(trunc(date_part(unit, moment)) AS integer)
+$$;
+
 ------------------------------------------------------------------------------------------------
 -- Items and their companion tables
 ------------------------------------------------------------------------------------------------
@@ -236,6 +260,8 @@ CREATE TABLE rotulo (
 );
 
 -- Reserved sequence numbers ("##" code "##" number); the unique DESCRICAO makes a number taken.
+-- The next number of a code is read over the range of its DESCRICAO values, which the unique
+-- index (in the database's C collation) serves as written.
 CREATE TABLE chaveunica (
   OID       integer PRIMARY KEY CHECK (OID >= 1),
   DESCRICAO text NOT NULL UNIQUE
@@ -350,7 +376,9 @@ CREATE TABLE crm_pos_negocio (
   ValorFechamento double precision,
   rMotivo         integer
 );
-CREATE INDEX crm_pos_negocio_rpessoa ON crm_pos_negocio (rPessoa);
+-- The deals of a company, with the columns the visibility subqueries filter them by, the seller
+-- last.
+CREATE INDEX crm_pos_negocio_rpessoa ON crm_pos_negocio (rPessoa, Fechamento, ValorFechamento, rMotivo, rVendedor);
 CREATE INDEX crm_pos_negocio_rvendedor ON crm_pos_negocio (rVendedor);
 CREATE INDEX crm_pos_negocio_rproduto ON crm_pos_negocio (rproduto);
 

@@ -39,6 +39,9 @@ TEST(OdbcStatements, SqlServerConstructsRunOnTheServer) {
       {"SELECT upper(nome) FROM item WHERE oid = 26736", "USUÁRIOS DO CRM"},
       {"SELECT count(*) FROM item WHERE criadoem = { d '2000-01-01' }", "13"},
       {"SELECT CONVERT(INTEGER, '  42 ') * 2", "84"},
+      // Reals are truncated toward zero, as SQL Server converts them; a blank text is 0.
+      {"SELECT CONVERT(INTEGER, 7.5) * 10 + CONVERT(INTEGER, -7.9)", "63"},
+      {"SELECT CONVERT(INTEGER, CAST(2.99 AS double precision)) + CONVERT(INTEGER, ' ')", "2"},
   };
   for (const auto& k : cases) EXPECT_EQ(first_text(c, k.sql), k.text) << k.sql;
   auto rs = c->Execute("SELECT GETDATE() AS agora");

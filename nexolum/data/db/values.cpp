@@ -58,6 +58,15 @@ Variant to_column_value(const Variant& value, FieldKind kind) {
   return v;
 }
 
+Variant whole_number(int64_t v, FieldKind kind) {
+  if (kind == FieldKind::Integer16 && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  if (kind == FieldKind::Byte && v >= 0 && v <= 255) return static_cast<uint8_t>(v);
+  if (kind == FieldKind::Boolean) return v != 0;
+  if (kind == FieldKind::Real) return static_cast<double>(v);
+  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  return static_cast<double>(v);
+}
+
 std::map<std::string, std::string> parse_connection_string(std::string_view s) {
   std::map<std::string, std::string> parts;
   size_t pos = 0;

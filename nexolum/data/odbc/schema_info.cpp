@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "nexolum/data/db/row_statements.h"
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/data/odbc/session.h"
 #include "nexolum/data/odbc/values.h"
@@ -66,21 +67,41 @@ std::vector<size_t> primary_key(Session& session, void* dbc, const db::TableInfo
   return key;
 }
 
+// The base tables (not views) that the catalog lists: those whose name matches `pattern` ("_"
+// matches any character), or all of them.
+std::vector<std::string> catalog_tables(Session& session, void* dbc, const std::string* pattern) {
+  Handle stmt = new_statement(dbc);
+  std::u16string name = pattern ? to_utf16(*pattern) : std::u16string();
+  std::u16string type = to_utf16("TABLE");
+  session.check(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, pattern ? reinterpret_cast<SQLWCHAR*>(name.data()) : nullptr,
+                           pattern ? static_cast<SQLSMALLINT>(name.size()) : 0, reinterpret_cast<SQLWCHAR*>(type.data()),
+                           static_cast<SQLSMALLINT>(type.size())),
+                SQL_HANDLE_STMT, stmt.get());
+  std::vector<std::string> tables;
+  while (true) {
+    const SQLRETURN rc = SQLFetch(stmt.get());
+    if (rc == SQL_NO_DATA) return tables;
+    session.check(rc, SQL_HANDLE_STMT, stmt.get());
+    const Variant listed = read_column(stmt.get(), 3, SQL_WVARCHAR, db::FieldKind::Text);
+    if (listed.is_string()) tables.push_back(listed.as_string());
+  }
+}
+
+bool is_base_table(Session& session, void* dbc, const std::string& table) {
+  const auto listed = catalog_tables(session, dbc, &table);
+  return std::find(listed.begin(), listed.end(), table) != listed.end();
+}
+
 }  // namespace
+
+bool Session::has_tables() {
+  check_open();
+  return !catalog_tables(*this, dbc_.get(), nullptr).empty();
+}
 
 std::string name_reference(std::string_view name) {
   if (is_plain_name(name)) return std::string(name);
-  return quote_identifier(name);
-}
-
-std::string quote_identifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
+  return db::quote_name(name);
 }
 
 ResultShape describe_result(Session& session, SQLHSTMT stmt, SQLSMALLINT count) {
@@ -112,7 +133,8 @@ ResultShape describe_result(Session& session, SQLHSTMT stmt, SQLSMALLINT count) 
 // The table's columns from a query that returns none of its rows, its name as the server
 // spells it (the base table of the columns, or the name folded as the server folds plain
 // names), and its key. A single whole-number key serves as the row id: rows are found by it,
-// and an insert reports the key it stored, the one the database assigned included.
+// and an insert reports the key it stored, the one the database assigned included. The rows of a
+// base table without a key are found by all their values.
 std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool refresh) {
   check_open();
   const std::string key = text::ascii_lower(name);
@@ -143,6 +165,7 @@ std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool 
   info->columns = std::make_shared<const db::Columns>(std::move(columns));
   info->key = primary_key(*this, dbc_.get(), *info);
   info->has_rowid = false;
+  info->found_by_values = info->key.empty() && is_base_table(*this, dbc_.get(), info->name);
   if (info->key.size() == 1) {
     const db::FieldKind kind = (*info->columns)[info->key[0]].kind;
     if (kind == db::FieldKind::Integer32 || kind == db::FieldKind::Integer16) {

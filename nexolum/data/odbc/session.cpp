@@ -4,10 +4,9 @@
 #include <sqlext.h>
 
 #include "nexolum/data/odbc/errors.h"
-#include "nexolum/data/odbc/postgresql_dialect.h"
-#include "nexolum/data/odbc/scanner.h"
 #include "nexolum/data/odbc/schema_info.h"
 #include "nexolum/data/odbc/values.h"
+#include "nexolum/data/sql_lexer.h"
 #include "nexolum/frame/text.h"
 
 namespace nexolum::odbc {
@@ -19,30 +18,24 @@ constexpr size_t kMetOnceSize = 1024;
 
 // The parameter markers of a statement text, outside literals, quoted names and comments.
 size_t count_markers(std::string_view sql) {
-  scan::Lexer lexer(sql);
+  sql::Lexer lexer(sql);
   size_t count = 0;
-  for (scan::Token t = lexer.next(); t.kind != scan::Kind::End; t = lexer.next()) {
-    if (t.kind == scan::Kind::Punct && sql[t.begin] == '?') ++count;
+  for (sql::Token t = lexer.next(); t.kind != sql::TokenKind::End; t = lexer.next()) {
+    if (sql::is_punct(sql, t, '?')) ++count;
   }
   return count;
 }
 
-// A statement that creates, changes or drops a table, view or function.
-bool changes_schema(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) {
-    s.remove_prefix(1);
+// Statements that change the connection itself rather than the database: settings, temporary
+// objects, prepared statements and cursors of the caller's own, notifications, a transaction the
+// text opens. A session that ran one is not handed to another open.
+bool changes_session(std::string_view sql) {
+  const auto [first, second] = sql::leading_words(sql);
+  for (std::string_view word : {"set", "reset", "discard", "listen", "unlisten", "prepare", "deallocate", "declare",
+                                "load", "begin", "start"}) {
+    if (first == word) return true;
   }
-  for (std::string_view word : {"create", "alter", "drop"}) {
-    if (s.size() >= word.size() && text::iequals(s.substr(0, word.size()), word)) return true;
-  }
-  return false;
-}
-
-Engine engine_named(std::string_view dbms) {
-  const std::string name = text::ascii_lower(dbms);
-  if (name.find("postgresql") != std::string::npos) return Engine::PostgreSQL;
-  if (name.find("sql server") != std::string::npos) return Engine::SqlServer;
-  return Engine::Other;
+  return first == "create" && (second == "temp" || second == "temporary");
 }
 
 // Closes the statement's cursor and unbinds its parameters when the scope ends.
@@ -53,6 +46,8 @@ struct CloseOnExit {
     SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   }
 };
+
+SQLPOINTER as_pointer(SQLULEN value) { return reinterpret_cast<SQLPOINTER>(value); }
 
 }  // namespace
 
@@ -67,11 +62,9 @@ Session::Session(const db::SessionSettings& settings) : statements_(kStatementCa
   }
   Handle owner(SQL_HANDLE_DBC, dbc);
   if (settings.connection_timeout > 0) {
-    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(settings.connection_timeout)), 0);
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, as_pointer(static_cast<SQLULEN>(settings.connection_timeout)), 0);
   }
-  if (settings.mode == db::mode::kRead) {
-    SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-  }
+  if (settings.mode == db::mode::kRead) SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, as_pointer(SQL_MODE_READ_ONLY), 0);
   std::u16string text = to_utf16(settings.connection_string);
   const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
                                          static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
@@ -87,27 +80,47 @@ Session::Session(const db::SessionSettings& settings) : statements_(kStatementCa
   SQLSMALLINT length = 0;
   SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length);
   engine_ = engine_named(from_utf16(reinterpret_cast<const char16_t*>(dbms), static_cast<size_t>(length) / sizeof(SQLWCHAR)));
-  set_up_session(settings);
+  try {
+    set_up_session(settings);
+  } catch (const ComError& e) {
+    dbc_.reset();
+    throw ComError(err::kCannotConnect, e.source(), e.description());
+  }
 }
 
 // Read committed, and on PostgreSQL the session settings that make the server read and run
 // statements as the libraries expect: day/month/year dates (as "set language portuguese" does
-// on SQL Server) and the command time-out as the server's statement time-out, set once instead
-// of a time-out per statement.
+// on SQL Server), and read-only transactions for a read-only open.
 void Session::set_up_session(const db::SessionSettings& settings) {
   if (settings.isolation_level == db::kReadCommitted) {
-    check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0),
-          SQL_HANDLE_DBC, dbc_.get());
+    check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TXN_ISOLATION, as_pointer(SQL_TXN_READ_COMMITTED), 0), SQL_HANDLE_DBC,
+          dbc_.get());
   }
-  if (engine_ != Engine::PostgreSQL) {
-    command_timeout_ = settings.command_timeout;
-    return;
+  if (engine_ == Engine::PostgreSQL) {
+    std::string setup = "SET DateStyle = 'ISO, DMY'";
+    if (settings.mode == db::mode::kRead) setup += "; SET default_transaction_read_only = on";
+    execute_own(setup);
   }
-  const int64_t ms = settings.command_timeout <= 0 ? 0 : int64_t{settings.command_timeout} * 1000;
-  std::string setup = "SET DateStyle = 'ISO, DMY'; SET statement_timeout = " + std::to_string(ms);
-  if (settings.mode == db::mode::kRead) setup += "; SET default_transaction_read_only = on";
+  apply_timeout(settings.command_timeout);
+}
+
+// On PostgreSQL the server's statement time-out, set once for the session instead of a time-out
+// per statement; elsewhere the query time-out of each statement handle, so the statements
+// prepared with another one go.
+void Session::apply_timeout(int32_t seconds) {
+  if (seconds < 0) seconds = 0;
+  if (seconds == command_timeout_) return;
+  if (engine_ == Engine::PostgreSQL) {
+    execute_own("SET statement_timeout = " + std::to_string(int64_t{seconds} * 1000));
+  } else {
+    statements_.clear();
+  }
+  command_timeout_ = seconds;
+}
+
+void Session::execute_own(const std::string& engine_sql) {
   Handle stmt = new_statement(dbc_.get());
-  std::u16string wide = to_utf16(setup);
+  std::u16string wide = to_utf16(engine_sql);
   check(SQLExecDirectW(stmt.get(), reinterpret_cast<SQLWCHAR*>(wide.data()), static_cast<SQLINTEGER>(wide.size())),
         SQL_HANDLE_STMT, stmt.get());
 }
@@ -115,11 +128,18 @@ void Session::set_up_session(const db::SessionSettings& settings) {
 Session::~Session() { close(); }
 
 void Session::close() {
-  statements_.clear();
-  tables_.clear();
+  forget_schema();
   adapted_.clear();
+  met_once_.clear();
   dbc_.reset();
   lost_ = false;
+  in_transaction_ = false;
+}
+
+void Session::forget_schema() {
+  statements_.clear();
+  tables_.clear();
+  for_update_.clear();
 }
 
 void Session::check_open() const {
@@ -145,15 +165,15 @@ const std::string& Session::adapted(std::string_view sql) {
   auto it = adapted_.find(key);
   if (it != adapted_.end()) return it->second;
   if (adapted_.size() >= kAdaptedCacheSize) adapted_.clear();
-  std::string engine_sql = engine_ == Engine::PostgreSQL ? adapt_to_postgresql(sql) : std::string(sql);
+  std::string engine_sql = adapt_sql(sql, engine_);
   return adapted_.emplace(std::move(key), std::move(engine_sql)).first->second;
 }
 
 PreparedStatement& Session::prepared(const std::string& engine_sql) {
   if (PreparedStatement* hit = statements_.find(engine_sql)) return *hit;
   Handle stmt = new_statement(dbc_.get());
-  if (command_timeout_ > 0) {
-    SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(command_timeout_)), 0);
+  if (engine_ != Engine::PostgreSQL && command_timeout_ > 0) {
+    SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, as_pointer(static_cast<SQLULEN>(command_timeout_)), 0);
   }
   std::u16string wide = to_utf16(engine_sql);
   check(SQLPrepareW(stmt.get(), reinterpret_cast<SQLWCHAR*>(wide.data()), static_cast<SQLINTEGER>(wide.size())),
@@ -170,32 +190,50 @@ db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& par
   check_open();
   const std::string& engine_sql = adapted(sql);
   if (changes) *changes = 0;
-  if (engine_sql.find_first_not_of(" \t\r\n;") == std::string::npos) return {};
+  if (sql::nothing_to_run(engine_sql)) return {};
   return execute(engine_sql, params, max_rows, changes);
+}
+
+db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows) {
+  check_open();
+  const std::string& engine_sql = adapted(sql);
+  if (sql::nothing_to_run(engine_sql)) return {};
+  ForUpdate& entry = for_update(engine_sql);
+  db::ResultSet result = execute(entry.text, params, max_rows, nullptr);
+  if (entry.identities.empty() || !result.columns) return result;
+  if (result.columns != entry.described) {
+    std::vector<db::ColumnInfo> list = result.columns->list();
+    const size_t first = list.size() - std::min(entry.identities.size(), list.size());
+    for (size_t i = first; i < list.size(); ++i) list[i] = entry.identities[i - first];
+    entry.described = result.columns;
+    entry.marked = std::make_shared<const db::Columns>(std::move(list));
+  }
+  result.columns = entry.marked;
+  return result;
 }
 
 // A text met for the first time runs directly, in one exchange with the server; met again, it is
 // prepared and kept, so the statements sent over and over are parsed and planned once while
 // one-off texts (numbers written into them) cost no more than a plain query. A schema change
 // runs directly and then forgets what the caches knew: the tables and the statements prepared
-// on them.
+// on them. A change to the connection's own state runs directly and keeps it out of the pool.
 db::ResultSet Session::execute(const std::string& engine_sql, const std::vector<Variant>& params, int64_t max_rows,
                                int64_t* changes) {
   if (PreparedStatement* hit = statements_.find(engine_sql)) return execute_on(*hit, nullptr, params, max_rows, changes);
-  const bool schema = changes_schema(engine_sql);
-  if (!schema && met_once_.erase(engine_sql)) return execute_on(prepared(engine_sql), nullptr, params, max_rows, changes);
-  if (!schema) {
+  const bool schema = sql::changes_schema(engine_sql);
+  const bool session = changes_session(engine_sql);
+  const bool once = schema || session;
+  if (!once && met_once_.erase(engine_sql)) return execute_on(prepared(engine_sql), nullptr, params, max_rows, changes);
+  if (!once) {
     if (met_once_.size() >= kMetOnceSize) met_once_.clear();
     met_once_.insert(engine_sql);
   }
   PreparedStatement direct;
   direct.stmt = new_statement(dbc_.get());
   direct.parameters = static_cast<short>(count_markers(engine_sql));
+  if (session) changed_session_ = true;
   db::ResultSet result = execute_on(direct, &engine_sql, params, max_rows, changes);
-  if (schema) {
-    statements_.clear();
-    tables_.clear();
-  }
+  if (schema) forget_schema();
   return result;
 }
 
@@ -216,59 +254,111 @@ db::ResultSet Session::execute_on(PreparedStatement& statement, const std::strin
   }
   if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, stmt);
 
-  if (!statement.described) statement.results.clear();
   db::ResultSet result;
   int64_t changed = 0;
   for (size_t index = 0;; ++index) {
     SQLSMALLINT ncols = 0;
     check(SQLNumResultCols(stmt, &ncols), SQL_HANDLE_STMT, stmt);
-    if (!statement.described) statement.results.push_back(ncols > 0 ? describe_result(*this, stmt, ncols) : ResultShape{});
-    if (ncols > 0 && index < statement.results.size()) {
-      const ResultShape& shape = statement.results[index];
+    // Described at the first execution, and again when the table under it changed its columns.
+    if (index >= statement.results.size()) statement.results.emplace_back();
+    ResultShape& shape = statement.results[index];
+    const size_t count = static_cast<size_t>(std::max<SQLSMALLINT>(ncols, 0));
+    if (count > 0 && (!shape.columns || shape.columns->size() != count)) shape = describe_result(*this, stmt, ncols);
+    if (count > 0) {
       std::vector<db::Row> rows;
       while (max_rows <= 0 || static_cast<int64_t>(rows.size()) < max_rows) {
         rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA) break;
         check(rc, SQL_HANDLE_STMT, stmt);
-        db::Row row(shape.columns->size());
-        for (size_t c = 0; c < row.size(); ++c) {
+        db::Row& row = rows.emplace_back(count);
+        for (size_t c = 0; c < count; ++c) {
           row[c] = read_column(stmt, static_cast<SQLUSMALLINT>(c + 1), shape.types[c], (*shape.columns)[c].kind);
         }
-        rows.push_back(std::move(row));
       }
       result.columns = shape.columns;
       result.rows = std::move(rows);
-    } else if (ncols == 0) {
-      SQLLEN count = 0;
-      if (SQL_SUCCEEDED(SQLRowCount(stmt, &count)) && count > 0) changed += count;
+    } else {
+      SQLLEN rows = 0;
+      if (SQL_SUCCEEDED(SQLRowCount(stmt, &rows)) && rows > 0) changed += rows;
     }
     rc = SQLMoreResults(stmt);
     if (rc == SQL_NO_DATA) break;
     check(rc, SQL_HANDLE_STMT, stmt);
   }
-  statement.described = true;
   if (changes) *changes = changed;
   return result;
 }
 
+void Session::run_script(const std::string& script) {
+  check_open();
+  begin();
+  try {
+    execute_own(script);
+    commit();
+  } catch (...) {
+    try {
+      rollback();
+    } catch (const ComError&) {
+    }
+    throw;
+  }
+  forget_schema();
+}
+
+// ---- transactions ----
+
 void Session::begin() {
   check_open();
-  check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-        SQL_HANDLE_DBC, dbc_.get());
+  if (in_transaction_) {
+    throw ComError(err::kStatementRefused, std::string(kSource), "A transaction is open already on this connection.");
+  }
+  check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_AUTOCOMMIT, as_pointer(SQL_AUTOCOMMIT_OFF), 0), SQL_HANDLE_DBC,
+        dbc_.get());
+  in_transaction_ = true;
 }
 
 void Session::commit() {
   check_open();
-  check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_COMMIT), SQL_HANDLE_DBC, dbc_.get());
-  check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
-        SQL_HANDLE_DBC, dbc_.get());
+  end_transaction(SQL_COMMIT);
 }
 
 void Session::rollback() {
   check_open();
-  check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_.get());
-  check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
-        SQL_HANDLE_DBC, dbc_.get());
+  end_transaction(SQL_ROLLBACK);
+}
+
+void Session::end_transaction(short completion) {
+  check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion), SQL_HANDLE_DBC, dbc_.get());
+  in_transaction_ = false;
+  check(SQLSetConnectAttr(dbc_.get(), SQL_ATTR_AUTOCOMMIT, as_pointer(SQL_AUTOCOMMIT_ON), 0), SQL_HANDLE_DBC,
+        dbc_.get());
+}
+
+// ---- pooling ----
+
+bool Session::release() {
+  if (!is_open() || changed_session_) return false;
+  if (!in_transaction_) return true;
+  try {
+    end_transaction(SQL_ROLLBACK);
+  } catch (const ComError&) {
+    return false;
+  }
+  return is_open();
+}
+
+// An idle connection may have been ended meanwhile (the server restarted, an administrator or a
+// time-out of the network ended it): one short exchange tells, before the connection is handed
+// out, rather than failing the caller's first statement.
+bool Session::reuse(const db::SessionSettings& settings) {
+  if (!is_open()) return false;
+  try {
+    execute("SELECT 1", {}, 0, nullptr);
+    apply_timeout(settings.command_timeout);
+  } catch (const ComError&) {
+    return false;
+  }
+  return is_open();
 }
 
 }  // namespace nexolum::odbc

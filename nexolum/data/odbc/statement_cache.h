@@ -23,10 +23,9 @@ struct ResultShape {
 
 struct PreparedStatement {
   Handle stmt;
-  // The shapes of its results in order, described at the first execution (a statement text may
-  // hold several statements); `described` tells whether that happened.
+  // The shapes of its results in order (a statement text may hold several statements), each
+  // described when first met with columns.
   std::vector<ResultShape> results;
-  bool described = false;
   short parameters = 0;  // the markers of the text
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "nexolum/data/db/engine.h"
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/frame/convert.h"
 #include "nexolum/frame/date.h"
@@ -123,15 +124,6 @@ db::FieldKind kind_of_sql_type(SQLSMALLINT t) {
   return db::FieldKind::Text;
 }
 
-Variant whole_number(int64_t v, db::FieldKind kind) {
-  if (kind == db::FieldKind::Integer16 && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
-  if (kind == db::FieldKind::Byte && v >= 0 && v <= 255) return static_cast<uint8_t>(v);
-  if (kind == db::FieldKind::Boolean) return v != 0;
-  if (kind == db::FieldKind::Real) return static_cast<double>(v);
-  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
-  return static_cast<double>(v);
-}
-
 void ParameterBuffers::bind(SQLHSTMT stmt, const std::vector<Variant>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     const Variant v = resolve_default(values[i]);
@@ -225,7 +217,7 @@ Variant read_column(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT sql_type, db
     SQLBIGINT n = 0;
     check(SQLGetData(stmt, column, SQL_C_SBIGINT, &n, sizeof n, &indicator), stmt);
     if (indicator == SQL_NULL_DATA) return Variant::null();
-    return whole_number(n, kind);
+    return db::whole_number(n, kind);
   }
   if (is_real(sql_type)) {
     double d = 0;

@@ -39,15 +39,11 @@ class ParameterBuffers {
 };
 
 // Reads column `column` (1-based) of the current row as a value of `kind`: NULL as Null, whole
-// numbers by whole_number, reals as Double, dates as Date, texts as String, binary as Bytes.
+// numbers by db::whole_number, reals as Double, dates as Date, texts as String, binary as Bytes.
 Variant read_column(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT sql_type, db::FieldKind kind);
 
 // Texts between UTF-8 and the driver's UTF-16 wide characters.
 std::u16string to_utf16(std::string_view utf8);
 std::string from_utf16(const char16_t* text, size_t length);
-
-// A whole number as the column's kind asks: Integer for 16-bit, Byte, Boolean, Double for reals,
-// Long when it fits in 32 bits, Double otherwise.
-Variant whole_number(int64_t value, db::FieldKind kind);
 
 }  // namespace nexolum::odbc
