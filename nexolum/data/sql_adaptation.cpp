@@ -58,9 +58,14 @@ class Adapter {
       const Token t = lex_.next_significant();
       if (t.kind == Kind::End) break;
       const bool after_dot = is_punct(recent_[0], '.');
-      remember(handle(t, after_dot));
+      const Token last = handle(t, after_dot);
+      remember(last);
+      note_order_token(last);
     }
-    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) close_top(*level);
+    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+      end_ordering(*level);
+      close_top(*level);
+    }
     copy_to(sql_.size());
     return inserts_.empty() ? std::move(out_) : merge_inserts();
   }
@@ -77,6 +82,11 @@ class Adapter {
     bool compound = false;  // a UNION, EXCEPT or INTERSECT was met at this level
     std::optional<PendingTop> top;
     size_t concat_until = 0;  // input position where a chain of "+" that joins texts ends
+    // An ORDER BY at this level whose items get SQL Server's order of NULLs (see end_order_item).
+    bool ordering = false;
+    bool item_open = false;         // a token of the current item was met
+    bool item_names_nulls = false;  // the item says NULLS FIRST or LAST itself
+    bool item_descending = false;   // its last word is DESC
   };
 
   std::string_view text_of(const Token& t) const { return sql::text_of(sql_, t); }
@@ -141,12 +151,17 @@ class Adapter {
         levels_.emplace_back();
         break;
       case ')':
+        end_ordering(levels_.back());
         close_top(levels_.back());
         if (levels_.size() > 1) levels_.pop_back();
         break;
       case ';':
+        end_ordering(levels_.back());
         close_top(levels_.back());
         levels_.back().compound = false;
+        break;
+      case ',':
+        if (levels_.back().ordering) end_order_item(levels_.back());
         break;
       case '{':
         if (auto last = odbc_literal(t)) return *last;
@@ -166,6 +181,7 @@ class Adapter {
 
   std::optional<Token> word(const Token& w) {
     const std::string_view name = text_of(w);
+    if (levels_.back().ordering && ends_ordering(w)) end_ordering(levels_.back());
     if (text::iequals(name, "@@identity")) {
       replace(w, target_.identity);
       return w;
@@ -180,6 +196,8 @@ class Adapter {
     if (text::iequals(name, "order")) {
       Level& level = levels_.back();
       if (level.top && level.top->member) close_top(level, true);
+      Lexer la = lex_;
+      if (target_.sql_server_null_order && is_word(la.next_significant(), "by")) level.ordering = true;
       return std::nullopt;
     }
     return function_call(w, name);
@@ -247,6 +265,35 @@ class Adapter {
     copy_to(comma.end);
     lex_ = la;
     return comma;
+  }
+
+  // Words after which an ORDER BY clause has ended.
+  bool ends_ordering(const Token& w) const {
+    for (std::string_view end : {"limit", "offset", "fetch", "for", "option", "union", "except", "intersect"}) {
+      if (is_word(w, end)) return true;
+    }
+    return false;
+  }
+
+  // Notes a token of the current ORDER BY item of the innermost level, after it was handled.
+  void note_order_token(const Token& t) {
+    Level& level = levels_.back();
+    if (!level.ordering || is_punct(t, ',') || (!level.item_open && is_word(t, "by"))) return;
+    level.item_open = true;
+    level.item_descending = is_word(t, "desc");
+    if (is_word(t, "nulls")) level.item_names_nulls = true;
+  }
+
+  // SQL Server sorts NULLs before every value: an item that does not say otherwise gets NULLS
+  // FIRST, or NULLS LAST when it sorts descending, right after its last token.
+  void end_order_item(Level& level) {
+    if (level.item_open && !level.item_names_nulls) out_.append(level.item_descending ? " NULLS LAST" : " NULLS FIRST");
+    level.item_open = level.item_names_nulls = level.item_descending = false;
+  }
+  void end_ordering(Level& level) {
+    if (!level.ordering) return;
+    end_order_item(level);
+    level.ordering = false;
   }
 
   // SELECT [DISTINCT | ALL] TOP n, also TOP (n): TOP n leaves, and LIMIT n is added when the

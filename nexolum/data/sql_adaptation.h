@@ -14,6 +14,8 @@
 //   { t '...' }               the quoted time after its time prefix
 //   x + 'text', 'text' + x    x || 'text', 'text' || x  (see below)
 //   set language portuguese   nothing to run
+//   ORDER BY x, y DESC        ORDER BY x NULLS FIRST, y DESC NULLS LAST, where the target sorts
+//                             NULLs otherwise than SQL Server (before every value)
 // The nexolum_ functions are the engine's: registered on every embedded connection, created by
 // the server's schema script; they give the results and errors of their SQL Server counterparts.
 //
@@ -47,6 +49,9 @@ struct TargetDialect {
                                   // its own; ")" closes it after the LIMIT
   std::string_view date_literal;  // put before the quoted text of { d '...' } and { ts '...' }
   std::string_view time_literal;  // put before the quoted text of { t '...' }
+  // The engine sorts NULLs after every value (PostgreSQL): each ORDER BY item that does not say
+  // gets NULLS FIRST, or NULLS LAST after DESC, the order SQL Server gives.
+  bool sql_server_null_order = false;
 };
 
 // The statement as the target engine runs it. Everything no rule rewrites is copied byte for

@@ -14,7 +14,9 @@
 -- * A single OID key is the primary key; OIDs are positive 32-bit numbers handed out by
 --   atualoid or fixed below; the database never makes one up (the key has no default, so an
 --   insert that brings no OID is refused).
--- * Keys the database assigns (tx_menu.id, crm_arquivo.id) are identity columns: never reused.
+-- * Keys the database assigns (tx_menu.id, crm_arquivo.id) are identity columns: never reused. A
+--   row written with a key of its own moves the identity past it (trigger identidade_alem), as
+--   on the embedded engine, so a key the database assigns later is always a new one.
 -- * Reference columns (names beginning with r, and the who-did-it columns) hold OIDs. 7 means
 --   none or the root. There are no foreign-key constraints: the operations write links to objects
 --   that they do not check, and the recycle trigger below keeps references sound on purges.
@@ -357,6 +359,21 @@ CREATE TABLE TX_Menu (
 );
 CREATE INDEX tx_menu_rescopo ON TX_Menu (rEscopo, Ordem);
 
+-- After a row written with an id of its own, the identity of its table hands out ids past it.
+CREATE FUNCTION identidade_alem() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  sequencia regclass := pg_get_serial_sequence(TG_TABLE_NAME, 'id')::regclass;
+  ultimo bigint;
+BEGIN
+  SELECT COALESCE(pg_sequence_last_value(sequencia), seqstart - 1) INTO ultimo FROM pg_sequence WHERE seqrelid = sequencia;
+  IF NEW.id > ultimo THEN
+    PERFORM setval(sequencia, NEW.id);
+  END IF;
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER tx_menu_identidade AFTER INSERT ON TX_Menu FOR EACH ROW EXECUTE FUNCTION identidade_alem();
+
 ------------------------------------------------------------------------------------------------
 -- CRM
 ------------------------------------------------------------------------------------------------
@@ -427,6 +444,7 @@ CREATE TABLE crm_arquivo (
   ATUALIZADOEM  timestamp(0)
 );
 CREATE INDEX crm_arquivo_ritem ON crm_arquivo (ritem);
+CREATE TRIGGER crm_arquivo_identidade AFTER INSERT ON crm_arquivo FOR EACH ROW EXECUTE FUNCTION identidade_alem();
 
 -- Earlier versions of attached files: the columns of crm_arquivo, id being the file's id (so
 -- several versions may share it).

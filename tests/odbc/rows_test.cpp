@@ -77,12 +77,13 @@ TEST(OdbcRows, KeylessRowsAreFoundByTheirValuesOneAtATime) {
   ServerDatabase db;
   db.exec("INSERT INTO crm_classeprodutos_negocio VALUES (300011, 3), (300011, 3), (300011, NULL)");
   auto c = db.connect();
+  // NULLs sort first, as on SQL Server.
   auto rs = open_query(c, "SELECT rNegocio, rClasseProduto FROM CRM_CLASSEPRODUTOS_NEGOCIO ORDER BY rClasseProduto");
+  ASSERT_TRUE(rs->Field("rclasseproduto").is_null());
+  rs->MoveNext();
   rs->SetField("rClasseProduto", 4);
   rs->Update();
-  rs->MoveNext();
-  rs->MoveNext();
-  ASSERT_TRUE(rs->Field("rclasseproduto").is_null());
+  rs->MoveFirst();
   rs->Delete();
   rs->Close();
   EXPECT_EQ(db.list("SELECT rclasseproduto FROM crm_classeprodutos_negocio ORDER BY 1"), "3,4");

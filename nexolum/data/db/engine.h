@@ -215,6 +215,10 @@ struct ProviderRegistration {
 // (provider not found) when there is none.
 std::shared_ptr<Provider> find_provider(std::string_view name);
 
+// Raises -2147217900 from `source` when `sql` holds a NUL character, which an engine would read
+// as the end of the text: of such a statement nothing runs.
+void refuse_nul(std::string_view sql, std::string_view source);
+
 // The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case.
 std::map<std::string, std::string> parse_connection_string(std::string_view text);
 

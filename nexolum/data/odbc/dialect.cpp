@@ -14,6 +14,7 @@ constexpr sql::TargetDialect kPostgreSQL{
     .member_open = "(",
     .date_literal = "TIMESTAMP ",
     .time_literal = "TIME ",
+    .sql_server_null_order = true,
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/data/odbc/schema_info.h"
 #include "nexolum/data/odbc/values.h"
@@ -24,6 +27,33 @@ size_t count_markers(std::string_view sql) {
     if (sql::is_punct(sql, t, '?')) ++count;
   }
   return count;
+}
+
+// A number with a fraction among the parameters: the server takes a parameter without a type
+// from its context (an integer column for "oid = ?"), and would refuse 12.5 there.
+bool has_fraction(const std::vector<Variant>& params) {
+  return std::any_of(params.begin(), params.end(), [](const Variant& v) {
+    return v.type() == VarType::Double && v.as_double() != std::trunc(v.as_double());
+  });
+}
+
+// The text with each marker whose value has a fraction cast to double precision, so that the
+// server compares and stores it as the number it is (SQL Server's int = float compares too).
+std::string with_typed_fractions(const std::string& sql, const std::vector<Variant>& params) {
+  sql::Lexer lexer(sql);
+  std::string out;
+  size_t copied = 0;
+  size_t index = 0;
+  for (sql::Token t = lexer.next(); t.kind != sql::TokenKind::End; t = lexer.next()) {
+    if (!sql::is_punct(sql, t, '?')) continue;
+    const bool fraction = index < params.size() && params[index].type() == VarType::Double &&
+                          params[index].as_double() != std::trunc(params[index].as_double());
+    ++index;
+    if (!fraction) continue;
+    out.append(sql, copied, t.begin - copied).append("CAST(? AS double precision)");
+    copied = t.end;
+  }
+  return out.append(sql, copied, std::string::npos);
 }
 
 // Statements that change the connection itself rather than the database: settings, temporary
@@ -188,6 +218,7 @@ PreparedStatement& Session::prepared(const std::string& engine_sql) {
 db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                            int64_t* changes) {
   check_open();
+  db::refuse_nul(sql, kSource);
   const std::string& engine_sql = adapted(sql);
   if (changes) *changes = 0;
   if (sql::nothing_to_run(engine_sql)) return {};
@@ -196,6 +227,7 @@ db::ResultSet Session::run(std::string_view sql, const std::vector<Variant>& par
 
 db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows) {
   check_open();
+  db::refuse_nul(sql, kSource);
   const std::string& engine_sql = adapted(sql);
   if (sql::nothing_to_run(engine_sql)) return {};
   ForUpdate& entry = for_update(engine_sql);
@@ -217,8 +249,11 @@ db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Va
 // one-off texts (numbers written into them) cost no more than a plain query. A schema change
 // runs directly and then forgets what the caches knew: the tables and the statements prepared
 // on them. A change to the connection's own state runs directly and keeps it out of the pool.
-db::ResultSet Session::execute(const std::string& engine_sql, const std::vector<Variant>& params, int64_t max_rows,
+db::ResultSet Session::execute(const std::string& text, const std::vector<Variant>& params, int64_t max_rows,
                                int64_t* changes) {
+  std::string typed;
+  if (engine_ == Engine::PostgreSQL && has_fraction(params)) typed = with_typed_fractions(text, params);
+  const std::string& engine_sql = typed.empty() ? text : typed;
   if (PreparedStatement* hit = statements_.find(engine_sql)) return execute_on(*hit, nullptr, params, max_rows, changes);
   const bool schema = sql::changes_schema(engine_sql);
   const bool session = changes_session(engine_sql);

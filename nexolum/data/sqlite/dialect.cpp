@@ -14,6 +14,7 @@ constexpr sql::TargetDialect kEmbedded{
     .member_open = "SELECT * FROM (",
     .date_literal = "",
     .time_literal = "",
+    .sql_server_null_order = false,  // NULLs sort first, as on SQL Server
 };
 
 }  // namespace

@@ -195,7 +195,7 @@ db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Va
 db::ResultSet Session::run_text(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                                 int64_t* changes, bool identities) {
   check_open();
-  if (const size_t nul = sql.find('\0'); nul != std::string_view::npos) refuse_nul(nul);
+  db::refuse_nul(sql, kSource);
   const sql::Parameterized turned = sql::parameterize(sql, params);
   const std::string_view text = turned.changed ? std::string_view(turned.text) : sql;
   std::string prefixed;
