@@ -4,6 +4,7 @@
 
 #include "nexolum/data/conn.h"
 #include "nexolum/main/cmain.h"
+#include "nexolum/data/db/engine.h"
 #include "nexolum/data/db/recordset.h"
 #include "nexolum/frame/convert.h"
 #include "tests/odbc/server_support.h"
@@ -94,6 +95,40 @@ TEST(OdbcConnection, OpenConnReconnectsAfterTheServerDroppedTheConnection) {
   EXPECT_EQ(to_text(rs->Field("NOME")), "Geral");
   rs->Close();
   conn->CloseConn();
+}
+
+// A pooled connection that the server ended while it was idle is not handed out again: the next
+// open reaches the server on a new one.
+TEST(OdbcConnection, APooledConnectionThatDiedIsReplaced) {
+  REQUIRE_SERVER();
+  ServerDatabase db;
+  auto first = db.connect();
+  const std::string pid = to_text(first->Execute("SELECT pg_backend_pid()")->value_at(0));
+  first->Close();  // back to the pool
+  db.exec("SELECT pg_terminate_backend(" + pid + ")");
+  const int64_t opens = db::engine_opens();
+  auto next = db.connect();
+  EXPECT_NE(to_text(next->Execute("SELECT pg_backend_pid()")->value_at(0)), pid);
+  EXPECT_EQ(db::engine_opens(), opens + 1);
+  next->Close();
+  // A live one is handed out again.
+  auto again = db.connect();
+  EXPECT_EQ(db::engine_opens(), opens + 1);
+  again->Close();
+}
+
+// The error of OpenConn, as a page sees it, names the reason and never the password.
+TEST(OdbcConnection, OpenConnFailuresLeaveThePasswordOut) {
+  REQUIRE_SERVER();
+  const std::string good = *server_connection_string();
+  const std::string password = password_of(good);
+  CMainRef main = make_cmain();
+  ConnRef conn = main->CConn();
+  conn->ConfigureConn(false, replaced(good, "Pwd=" + password, "Pwd=x" + password), 5, 5, 1, "");
+  const ComError e = raised([&] { conn->OpenConn(2); });
+  EXPECT_EQ(e.source(), "Nexolum.Conn.OpenConn");
+  EXPECT_NE(e.description().find("password authentication failed"), std::string::npos) << e.description();
+  EXPECT_EQ(e.description().find(password), std::string::npos) << "the password shows in: " << e.description();
 }
 
 }  // namespace

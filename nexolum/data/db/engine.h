@@ -221,6 +221,8 @@ void refuse_nul(std::string_view sql, std::string_view source);
 
 // The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case.
 std::map<std::string, std::string> parse_connection_string(std::string_view text);
+// The connection string with the value of its Pwd or Password written as "***", to be shown.
+std::string without_password(std::string_view text);
 
 // A session on the engine that the connection string names: an idle one of the pool for the
 // same string and access when there is one, else a new one. Raises 3706 for an unknown provider,

@@ -67,6 +67,26 @@ Variant whole_number(int64_t v, FieldKind kind) {
   return static_cast<double>(v);
 }
 
+std::string without_password(std::string_view s) {
+  std::string out;
+  size_t pos = 0;
+  while (pos <= s.size()) {
+    size_t end = s.find(';', pos);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view part = s.substr(pos, end - pos);
+    const size_t eq = part.find('=');
+    const std::string key = eq == std::string_view::npos ? std::string() : text::ascii_lower(text::trim(part.substr(0, eq)));
+    if (key == "pwd" || key == "password") {
+      out.append(part.substr(0, eq + 1)).append("***");
+    } else {
+      out.append(part);
+    }
+    if (end < s.size()) out.push_back(';');
+    pos = end + 1;
+  }
+  return out;
+}
+
 std::map<std::string, std::string> parse_connection_string(std::string_view s) {
   std::map<std::string, std::string> parts;
   size_t pos = 0;
