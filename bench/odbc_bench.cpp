@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "nexolum/data/db/connection.h"
 #include "nexolum/data/db/recordset.h"
 #include "nexolum/main/cmain.h"
@@ -260,20 +261,7 @@ BENCHMARK(BM_LibpqPrepared_Insert);
 // ---- a connection for one statement ----
 
 // Open (a pooled connection after the first, checked before it is handed out), one select, close.
-void BM_Provider_OpenSelectClose(benchmark::State& state) {
-  store();
-  const int64_t opens = db::engine_opens();
-  for (auto _ : state) {
-    db::Connection c;
-    c.ConnectionString(store().connection_string);
-    c.Open();
-    auto rs = c.Execute("Select Delta from controlaoid");
-    benchmark::DoNotOptimize(rs->Field("Delta"));
-    rs->Close();
-    c.Close();
-  }
-  state.counters["engine_opens"] = static_cast<double>(db::engine_opens() - opens);
-}
+void BM_Provider_OpenSelectClose(benchmark::State& state) { bench::open_select_close(state, store().connection_string); }
 BENCHMARK(BM_Provider_OpenSelectClose)->Unit(benchmark::kMicrosecond);
 
 void BM_Libpq_ConnectSelectFinish(benchmark::State& state) {
@@ -347,22 +335,22 @@ void BM_LibpqPrepared_InsertItem(benchmark::State& state) {
 }
 BENCHMARK(BM_LibpqPrepared_InsertItem)->Unit(benchmark::kMicrosecond);
 
-const std::string& give_back() {
+// Gives the number just taken back, untimed, so that the count of numbers taken stays the same.
+void give_back(benchmark::State& state, PGconn* pg) {
   static const std::string sql = "DELETE FROM chaveunica WHERE DESCRICAO = '##PED##" + std::to_string(kNumbersTaken + 1) + "'";
-  return sql;
+  state.PauseTiming();
+  PQclear(PQexec(pg, sql.c_str()));
+  state.ResumeTiming();
 }
 
-// Each call takes the next number; the number is given back (untimed) so that the count of
-// numbers taken stays the same.
+// Each call takes the next number.
 void BM_Provider_FObterNovoNumOrd(benchmark::State& state) {
   store_exec("UPDATE controlaoid SET Delta = 1000");
   Page page;
   PGconn* pg = open_raw();
   for (auto _ : state) {
     benchmark::DoNotOptimize(page.base->fObterNovoNumOrd("PED"));
-    state.PauseTiming();
-    PQclear(PQexec(pg, give_back().c_str()));
-    state.ResumeTiming();
+    give_back(state, pg);
   }
   PQfinish(pg);
 }
@@ -383,9 +371,7 @@ void BM_LibpqPrepared_NovoNumOrd(benchmark::State& state) {
     PQclear(r);
     const char* values[] = {"1700000000", d.c_str()};
     PQclear(PQexecPrepared(pg, "i", 2, values, nullptr, nullptr, 0));
-    state.PauseTiming();
-    PQclear(PQexec(pg, give_back().c_str()));
-    state.ResumeTiming();
+    give_back(state, pg);
   }
   PQfinish(pg);
 }

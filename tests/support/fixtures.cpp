@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -148,6 +149,17 @@ void on_new_thread(const std::function<void()>& body) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << "raised: " << e.what();
   }
+}
+
+CommandOutcome run_shell(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  CommandOutcome out{0, ""};
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.output.append(buffer, n);
+  const int status = pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
 }
 
 ComError raised(const std::function<void()>& fn) {

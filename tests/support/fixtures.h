@@ -108,6 +108,14 @@ class RequestScope {
 // host would) and waits for it; an exception that escapes it fails the test.
 void on_new_thread(const std::function<void()>& body);
 
+// What a shell command gave: its exit status (-1 when it did not exit) and what it wrote.
+struct CommandOutcome {
+  int status;
+  std::string output;
+};
+// Runs `command` with /bin/sh and reads what it writes to its standard output.
+CommandOutcome run_shell(const std::string& command);
+
 // The error that `fn` raises; a test failure (and an error of number 0) when it raises nothing.
 ComError raised(const std::function<void()>& fn);
 // The number of the error that `fn` raises (0 when it raises nothing, which fails the test).
