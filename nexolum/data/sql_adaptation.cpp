@@ -53,7 +53,7 @@ class Adapter {
   }
 
   std::string run() {
-    if (is_session_language()) return {};
+    if (is_session_language(sql_)) return {};
     while (true) {
       const Token t = lex_.next_significant();
       if (t.kind == Kind::End) break;
@@ -124,16 +124,6 @@ class Adapter {
     skip_to(t.end);
   }
 
-  bool is_session_language() const {
-    Lexer la(sql_);
-    if (!is_word(la.next_significant(), "set") || !is_word(la.next_significant(), "language") ||
-        !is_word(la.next_significant(), "portuguese")) {
-      return false;
-    }
-    Token rest = la.next_significant();
-    if (is_punct(rest, ';')) rest = la.next_significant();
-    return rest.kind == Kind::End;
-  }
 
   // Handles one significant token (and any it consumes with it); returns the last one consumed.
   Token handle(const Token& t, bool after_dot) {
@@ -515,6 +505,17 @@ class Adapter {
 };
 
 }  // namespace
+
+bool is_session_language(std::string_view sql) {
+  Lexer la(sql);
+  if (!is_word(sql, la.next_significant(), "set") || !is_word(sql, la.next_significant(), "language") ||
+      !is_word(sql, la.next_significant(), "portuguese")) {
+    return false;
+  }
+  Token rest = la.next_significant();
+  if (is_punct(sql, rest, ';')) rest = la.next_significant();
+  return rest.kind == Kind::End;
+}
 
 std::string adapt(std::string_view sql, const TargetDialect& target) { return Adapter(sql, target).run(); }
 

@@ -54,6 +54,10 @@ struct TargetDialect {
   bool sql_server_null_order = false;
 };
 
+// True for the session statement "set language portuguese" (any letter case and blanks, a ";"
+// after it allowed), which the connection manager runs on every connection it opens.
+bool is_session_language(std::string_view sql);
+
 // The statement as the target engine runs it. Everything no rule rewrites is copied byte for
 // byte; the session statement "set language portuguese" gives empty text.
 std::string adapt(std::string_view sql, const TargetDialect& target);

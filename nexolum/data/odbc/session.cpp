@@ -9,6 +9,7 @@
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/data/odbc/schema_info.h"
 #include "nexolum/data/odbc/values.h"
+#include "nexolum/data/sql_adaptation.h"
 #include "nexolum/data/sql_lexer.h"
 #include "nexolum/frame/text.h"
 
@@ -60,6 +61,7 @@ std::string with_typed_fractions(const std::string& sql, const std::vector<Varia
 // objects, prepared statements and cursors of the caller's own, notifications, a transaction the
 // text opens. A session that ran one is not handed to another open.
 bool changes_session(std::string_view sql) {
+  if (sql::is_session_language(sql)) return false;  // the same on every connection
   const auto [first, second] = sql::leading_words(sql);
   for (std::string_view word : {"set", "reset", "discard", "listen", "unlisten", "prepare", "deallocate", "declare",
                                 "load", "begin", "start"}) {
@@ -388,7 +390,16 @@ bool Session::release() {
 bool Session::reuse(const db::SessionSettings& settings) {
   if (!is_open()) return false;
   try {
-    execute("SELECT 1", {}, 0, nullptr);
+    if (engine_ == Engine::Other) {
+      // No statement that every engine runs: the driver's own knowledge of the connection.
+      SQLUINTEGER dead = SQL_CD_FALSE;
+      if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+          dead == SQL_CD_TRUE) {
+        return false;
+      }
+    } else {
+      execute("SELECT 1", {}, 0, nullptr);
+    }
     apply_timeout(settings.command_timeout);
   } catch (const ComError&) {
     return false;
