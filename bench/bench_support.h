@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "nexolum/data/db/connection.h"
+#include "nexolum/data/db/recordset.h"
 #include "raw_sqlite.h"
 
 namespace nexolum::bench {
@@ -94,5 +96,22 @@ class RawOidRange {
   int32_t next_ = 0;
   int32_t last_ = 0;
 };
+
+// A connection opened on `connection_string` (a pooled session after the first), the range-size
+// select run on it, closed: as the OID reservation and the run driver's sql step do. Counts the
+// sessions the engine really opened.
+inline void open_select_close(benchmark::State& state, const std::string& connection_string) {
+  const int64_t opens = db::engine_opens();
+  for (auto _ : state) {
+    db::Connection c;
+    c.ConnectionString(connection_string);
+    c.Open();
+    auto rs = c.Execute("Select Delta from controlaoid");
+    benchmark::DoNotOptimize(rs->Field("Delta"));
+    rs->Close();
+    c.Close();
+  }
+  state.counters["engine_opens"] = static_cast<double>(db::engine_opens() - opens);
+}
 
 }  // namespace nexolum::bench

@@ -234,17 +234,7 @@ BENCHMARK(BM_Raw_Insert);
 
 // Open (a pooled session after the first), one select, close.
 void BM_Connection_OpenSelectClose(benchmark::State& state) {
-  const int64_t opens = db::engine_opens();
-  for (auto _ : state) {
-    db::Connection c;
-    c.ConnectionString(connection_string(store().items));
-    c.Open();
-    auto rs = c.Execute("Select Delta from controlaoid");
-    benchmark::DoNotOptimize(rs->Field("Delta"));
-    rs->Close();
-    c.Close();
-  }
-  state.counters["engine_opens"] = static_cast<double>(db::engine_opens() - opens);
+  bench::open_select_close(state, connection_string(store().items));
 }
 BENCHMARK(BM_Connection_OpenSelectClose);
 

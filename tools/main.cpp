@@ -13,6 +13,8 @@ void usage(std::ostream& out) {
   out << "usage: quorvane COMMAND [ARGS]\n"
          "  run [FILE]              play a script of page calls (standard input when no FILE)\n"
          "  init-db PATH            create a new embedded database\n"
+         "  init-db CONNECTION      create the schema on an empty server database (\"-\": the\n"
+         "                          connection string is read from standard input)\n"
          "  digest USER [PASSWORD]  print the password digest the log-in computes\n"
          "                          (the password is read from standard input when not given)\n"
          "  check-barcode DIGITS    check a 44-digit barcode or a 47-digit typeable line\n"

@@ -101,4 +101,25 @@ std::string quoted(std::string_view text, char mark) {
   return out;
 }
 
+std::pair<std::string, std::string> leading_words(std::string_view sql) {
+  Lexer lex(sql);
+  const Token first = lex.next_significant();
+  const Token second = lex.next_significant();
+  auto word = [&](const Token& t) { return t.kind == TokenKind::Word ? text::ascii_lower(text_of(sql, t)) : std::string(); };
+  return {word(first), word(second)};
+}
+
+bool changes_schema(std::string_view sql) {
+  const std::string first = leading_words(sql).first;
+  return first == "create" || first == "alter" || first == "drop";
+}
+
+bool nothing_to_run(std::string_view sql) {
+  Lexer lex(sql);
+  for (Token t = lex.next_significant(); t.kind != TokenKind::End; t = lex.next_significant()) {
+    if (!is_punct(sql, t, ';')) return false;
+  }
+  return true;
+}
+
 }  // namespace nexolum::sql

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace nexolum::sql {
 
@@ -63,5 +64,13 @@ bool is_punct(std::string_view sql, const Token& t, char c);
 // `text` between two `mark`s, each `mark` inside doubled: a string literal ('it''s') or a quoted
 // name ("a""b") as the scanner reads it back.
 std::string quoted(std::string_view text, char mark);
+
+// What a statement is, from its first words (after blanks and comments).
+// The first two words in lower case (empty where there is no word).
+std::pair<std::string, std::string> leading_words(std::string_view sql);
+// CREATE, ALTER or DROP: table descriptions are read again after it.
+bool changes_schema(std::string_view sql);
+// Only blanks, comments and semicolons.
+bool nothing_to_run(std::string_view sql);
 
 }  // namespace nexolum::sql

@@ -67,6 +67,7 @@ TEST(StoredFiles, NoBytesOneByteAndNulBytesAreKept) {
 
 // The embedded engine accepts at most 1,000,000,000 bytes in one value.
 TEST(StoredFiles, LargerThanTheDatabaseAcceptsIsRefusedAndNothingIsStored) {
+  EMBEDDED_ENGINE_ONLY("the server stores values of up to a gigabyte, and a test of that size would take minutes");
   TestDatabase db;
   on_crm_thread(db, [&](CrmPage& page) {
     const nexolum::ComError e = nexolum::testing::raised([&] {

@@ -132,7 +132,7 @@ TEST_F(FormsTest, TextsThatWouldBreakThePageAreEscaped) {
   sql("INSERT INTO dadoadicional (oid, rtipo, valor, rlista) VALUES (620, 1013, 'Sócio <b>\"A&B\"</b>', 7), "
       "(621, 1016, 'Lista', 700)");
   sql("INSERT INTO listadeobjetos (oid, especificacao) VALUES (700, "
-      "'SELECT ''x\"><script>'' AS oid, ''O''''Brien <i>'' AS nome UNION ALL SELECT 5, NULL')");
+      "'SELECT ''x\"><script>'' AS oid, ''O''''Brien <i>'' AS nome UNION ALL SELECT ''5'', NULL')");
   crm_->Aditivo_Escrever(620, 1, true, "\"><script>alert(1)</script>", "onchange=\"f(this)\"");
   EXPECT_EQ(written(),
             "<tr>\r\n<td><b>Sócio &lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;<input type = \"hidden\" "
@@ -168,12 +168,11 @@ TEST_F(FormsTest, AlterarAditivoRewritesTheFirstRowInPlace) {
   sql("INSERT INTO aditivo (OID, RITEM, RDEFINICAO, SVALOR, DTVALOR) VALUES (900100, 5, 640, 'velho', "
       "'2001-02-03 00:00:00'), (900101, 5, 640, 'outro', NULL)");
   EXPECT_EQ(crm_->Alterar_Aditivo(5, 640, "05/03/2009", true), "0");
-  EXPECT_EQ(query_text(db_, "SELECT OID || '|' || DTVALOR || '|' || (SVALOR IS NULL) FROM aditivo WHERE OID = 900100"),
-            "900100|2009-03-05 00:00:00|1");
+  EXPECT_EQ(query_rows(db_, "SELECT OID, DTVALOR, SVALOR FROM aditivo WHERE OID = 900100"), "900100|2009-03-05 00:00:00|NULL");
   EXPECT_EQ(query_text(db_, "SELECT SVALOR FROM aditivo WHERE OID = 900101"), "outro");
   sql("UPDATE dadoadicional SET rtipo = 1013 WHERE oid = 640");
   EXPECT_EQ(crm_->Alterar_Aditivo(5, 640, "texto", true), "0");
-  EXPECT_EQ(query_text(db_, "SELECT SVALOR || '|' || (DTVALOR IS NULL) FROM aditivo WHERE OID = 900100"), "texto|1");
+  EXPECT_EQ(query_rows(db_, "SELECT SVALOR, DTVALOR FROM aditivo WHERE OID = 900100"), "texto|NULL");
   EXPECT_EQ(crm_->Aditivo_Ver(5, 640), "texto");
   EXPECT_EQ(crm_->rs(), nullptr);
 }

@@ -38,7 +38,7 @@ class PoolTest : public ::testing::Test {
     return engine_opens() - before;
   }
 
-  testing::TestDatabase db_;
+  testing::EmbeddedDatabase db_;
 };
 
 TEST_F(PoolTest, AClosedConnectionServesTheNextOpen) {

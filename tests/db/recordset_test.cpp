@@ -43,7 +43,7 @@ class RecordsetTest : public ::testing::Test {
     return rs;
   }
 
-  testing::TestDatabase db_;
+  testing::EmbeddedDatabase db_;
   ConnectionRef conn_;
 };
 
@@ -312,7 +312,7 @@ namespace nexolum::db {
 namespace {
 
 TEST(StoredProcedure, OutputParameterComesFromTheLastRow) {
-  testing::TestDatabase db;
+  testing::EmbeddedDatabase db;
   testing::exec_sql(db,
                     "CREATE TABLE IF NOT EXISTS procedimento (nome TEXT PRIMARY KEY COLLATE NOCASE, corpo TEXT NOT NULL);"
                     "CREATE TABLE contador_t (valor INTEGER NOT NULL); INSERT INTO contador_t VALUES (10);"

@@ -3,7 +3,6 @@
 // one level query takes), groups in the recycle bin, siblings whose OIDs are not in the order
 // they were created, and a chain deeper than a recursive walk would like.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +11,10 @@
 #include <vector>
 
 #include "../crm/crm_fixture.h"
+#include "nexolum/data/db/command.h"
+#include "nexolum/data/db/connection.h"
+#include "nexolum/data/db/recordset.h"
+#include "nexolum/frame/convert.h"
 #include "quorvane/frame/oid_list.h"
 
 namespace quorvane {
@@ -71,24 +74,26 @@ void store(const TestDatabase& db, const Tree& tree) {
 // The group-by-group walk: the children of each group in the order the database returns them,
 // each followed by its own descendants.
 std::string walk(const TestDatabase& db, int32_t group) {
-  sqlite3* h = nullptr;
-  sqlite3_open(db.path().c_str(), &h);
-  sqlite3_stmt* children = nullptr;
-  sqlite3_prepare_v2(h, "select oid from item_r where rescopo = ?", -1, &children, nullptr);
+  namespace db_ = nexolum::db;
+  auto connection = std::make_shared<db_::Connection>();
+  connection->ConnectionString(db.connection_string());
+  connection->Open();
   std::string list;
   std::function<void(int32_t)> visit = [&](int32_t parent) {
+    auto children = std::make_shared<db_::Command>();
+    children->ActiveConnection(connection);
+    children->CommandText("select oid from item_r where rescopo = ?");
+    children->Parameters()->Append(
+        children->CreateParameter("", db_::data_type::kInteger, db_::direction::kInput, 0, Variant(parent)));
     std::vector<int32_t> found;
-    sqlite3_bind_int(children, 1, parent);
-    while (sqlite3_step(children) == SQLITE_ROW) found.push_back(sqlite3_column_int(children, 0));
-    sqlite3_reset(children);
+    for (auto rs = children->Execute(); !rs->IsEOF(); rs->MoveNext()) found.push_back(nexolum::to_long(rs->value_at(0)));
     for (int32_t child : found) {
       append_oid(list, child);
       visit(child);
     }
   };
   visit(group);
-  sqlite3_finalize(children);
-  sqlite3_close(h);
+  connection->Close();
   return list;
 }
 

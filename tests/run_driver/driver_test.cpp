@@ -73,7 +73,7 @@ TEST(RunDriver, PlaysLinesAndSkipsCommentsAndBlanks) {
 TEST(RunDriver, ObjectsAndThreads) {
   nexolum::testing::TestDatabase db;
   RunDriver d;
-  reply(d, R"({"app": {"dataconn_ConnectionString": "Provider=SQLite;Data Source=)" + db.path() + R"(", "dataconn_Database": 1}})");
+  reply(d, R"({"app": {"dataconn_ConnectionString": ")" + db.connection_string() + R"(", "dataconn_Database": 1}})");
   reply(d, R"({"new": "Nexolum.CMain", "as": "m"})");
   EXPECT_EQ(reply(d, R"({"get": "m.CConn", "as": "c"})")["result"], Json::parse(R"({"$object": "Conn"})"));
   EXPECT_EQ(reply(d, R"({"call": "c.OpenConn"})")["result"], true);

@@ -3,8 +3,14 @@
 //
 // Script format: one step per line, as `quorvane run` reads it. A line "#=> REPLY" after a step
 // holds the reply expected for that step (JSON); {"$any": true} inside it matches any value,
-// and an object in the expectation matches a reply object that has at least its keys. Steps
-// without such a line are played but not checked. "@DB@" stands for the database file's path.
+// {"$contains": "text"} a text that holds "text" (letter case aside: an engine's message names
+// the table as the engine spells it), and an object in the expectation matches a
+// reply object that has at least its keys. Keys are found without regard to letter case, as
+// fields are: a server names the columns of "SELECT NOME" in lower case. A script that relies on
+// what only the embedded engine does (its triggers, its procedure table) says so in a line
+// "#! embedded engine only: REASON", and is skipped on a server. Steps
+// without such a line are played but not checked. "@CONN@" stands for the connection string of the
+// test's database, on the engine the suite runs on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,11 +20,14 @@
 #include <sstream>
 
 #include "fixtures.h"
+#include "nexolum/frame/text.h"
 
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
+
+constexpr std::string_view kEmbeddedOnly = "#! embedded engine only:";
 
 struct Step {
   int line = 0;
@@ -27,7 +36,20 @@ struct Step {
   Json expected;
 };
 
-std::vector<Step> read_script(const fs::path& file, const std::string& db) {
+void replace_connection(std::string& line, const std::string& connection) {
+  for (size_t at; (at = line.find("@CONN@")) != std::string::npos;) line.replace(at, 6, connection);
+}
+
+// The reason a script gives for running on the embedded engine only; empty when it gives none.
+std::string embedded_only(const fs::path& file) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(kEmbeddedOnly, 0) == 0) return nexolum::text::trim(line.substr(kEmbeddedOnly.size()));
+  }
+  return {};
+}
+
+std::vector<Step> read_script(const fs::path& file, const std::string& connection) {
   std::ifstream in(file);
   std::vector<Step> steps;
   std::string line;
@@ -36,28 +58,46 @@ std::vector<Step> read_script(const fs::path& file, const std::string& db) {
     ++number;
     if (line.rfind("#=>", 0) == 0) {
       if (steps.empty()) throw std::runtime_error("expectation before any step at line " + std::to_string(number));
-      for (size_t at; (at = line.find("@DB@")) != std::string::npos;) line.replace(at, 4, db);
+      replace_connection(line, connection);
       steps.back().checked = true;
       steps.back().expected = Json::parse(line.substr(3));
       continue;
     }
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
-    for (size_t at; (at = line.find("@DB@")) != std::string::npos;) line.replace(at, 4, db);
+    replace_connection(line, connection);
     steps.push_back({number, line, false, nullptr});
   }
   return steps;
 }
 
+// The member of `object` named `key`, or else one whose name differs from it only in letter case.
+const Json* member(const Json& object, const std::string& key) {
+  if (auto it = object.find(key); it != object.end()) return &*it;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (nexolum::text::iequals(it.key(), key)) return &*it;
+  }
+  return nullptr;
+}
+
 bool matches(const Json& expected, const Json& actual, std::string& why, const std::string& path = "") {
   if (expected.is_object() && expected.size() == 1 && expected.contains("$any")) return true;
+  if (expected.is_object() && expected.size() == 1 && expected.contains("$contains")) {
+    const std::string part = nexolum::text::ascii_lower(expected["$contains"].get<std::string>());
+    if (actual.is_string() && nexolum::text::ascii_lower(actual.get<std::string>()).find(part) != std::string::npos) {
+      return true;
+    }
+    why = path + " is " + actual.dump() + ", expected a text holding " + expected["$contains"].dump();
+    return false;
+  }
   if (expected.is_object() && actual.is_object()) {
     for (const auto& [key, value] : expected.items()) {
-      if (!actual.contains(key)) {
+      const Json* found = member(actual, key);
+      if (!found) {
         why = path + "/" + key + " is missing";
         return false;
       }
-      if (!matches(value, actual[key], why, path + "/" + key)) return false;
+      if (!matches(value, *found, why, path + "/" + key)) return false;
     }
     return true;
   }
@@ -105,9 +145,13 @@ std::vector<std::string> play(const std::vector<Step>& steps, const fs::path& di
 class ScriptTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScriptTest, RepliesMatch) {
+  if (const std::string reason = embedded_only(GetParam());
+      !reason.empty() && nexolum::testing::suite_engine() != nexolum::testing::Engine::Embedded) {
+    GTEST_SKIP() << "Embedded engine only: " << reason;
+  }
   nexolum::testing::TestDatabase db;
-  const auto steps = read_script(GetParam(), db.path());
-  const auto replies = play(steps, fs::path(db.path()).parent_path());
+  const auto steps = read_script(GetParam(), db.connection_string());
+  const auto replies = play(steps, db.dir());
   ASSERT_EQ(replies.size(), steps.size()) << "one reply per step";
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!steps[i].checked) continue;

@@ -33,7 +33,7 @@ std::vector<int32_t> oids_of_ranges(const std::vector<int32_t>& lasts, int32_t d
 }
 
 TEST(Atualoid, AdvancesByDeltaAndReturnsTheLastOidOfTheRange) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   auto connection = open_connection(db.connection_string());
   EXPECT_EQ(reserve(connection), kCounterStart + kDelta);
   EXPECT_EQ(reserve(connection), kCounterStart + 2 * kDelta);
@@ -45,7 +45,7 @@ TEST(Atualoid, AdvancesByDeltaAndReturnsTheLastOidOfTheRange) {
 }
 
 TEST(Atualoid, EmptyControlaoidStillReservesOneOidAndCommits) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "DELETE FROM controlaoid");
   auto connection = open_connection(db.connection_string());
   EXPECT_EQ(reserve(connection), 100001);
@@ -54,7 +54,7 @@ TEST(Atualoid, EmptyControlaoidStillReservesOneOidAndCommits) {
 }
 
 TEST(Atualoid, RolledBackReservationLeavesTheCounter) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   auto connection = open_connection(db.connection_string());
   connection->BeginTrans();
   EXPECT_EQ(call_atualoid(connection), kCounterStart + kDelta);
@@ -64,7 +64,7 @@ TEST(Atualoid, RolledBackReservationLeavesTheCounter) {
 }
 
 TEST(Atualoid, RefusesARangeBeyondThe32BitOids) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "UPDATE contadoroid SET ultimooid = 2147483600");
   auto connection = open_connection(db.connection_string());
   connection->BeginTrans();
@@ -79,7 +79,7 @@ TEST(Atualoid, RefusesARangeBeyondThe32BitOids) {
 }
 
 TEST(Atualoid, ThreadsWithTheirOwnConnectionsGetDisjointRanges) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   constexpr int kThreads = 8;
   constexpr int kCalls = 25;
   std::vector<std::vector<int32_t>> results(kThreads);
@@ -112,7 +112,7 @@ TEST(Atualoid, ThreadsWithTheirOwnConnectionsGetDisjointRanges) {
 }
 
 TEST(Atualoid, ProcessesGetDisjointRanges) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   constexpr int kProcesses = 4;
   constexpr int kCalls = 25;
   const std::string base = db.path() + ".ranges-";

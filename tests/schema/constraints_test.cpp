@@ -12,7 +12,7 @@ bool refused(const TestDatabase& db, const std::string& sql) {
   try {
     exec_sql(db, sql);
     return false;
-  } catch (const std::runtime_error&) {
+  } catch (const ComError&) {
     return true;
   }
 }
@@ -66,20 +66,20 @@ TEST(Constraints, ColumnsHoldOnlyWhatTheirTypeAllows) {
       {"UPDATE controlaoid SET Delta = 40000", true},
   };
   for (const auto& c : cases) {
-    TestDatabase db;
+    EmbeddedDatabase db;
     exec_sql(db, kItem);
     EXPECT_EQ(refused(db, c.statement), c.refused) << c.statement;
   }
 }
 
 TEST(Constraints, NumericTextInAnIntegerColumnIsStoredAsTheNumber) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "UPDATE item SET RESCOPO = '46' WHERE OID = 1");
   EXPECT_EQ(query_text(db, "SELECT typeof(RESCOPO) FROM item WHERE OID = 1"), "integer");
 }
 
 TEST(Constraints, ReservedNumberIsUnique) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (200001, '##PED##1')");
   EXPECT_TRUE(refused(db, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (200002, '##PED##1')"));
   EXPECT_FALSE(refused(db, "INSERT INTO chaveunica (OID, DESCRICAO) VALUES (200002, '##ped##1')"));
@@ -87,7 +87,7 @@ TEST(Constraints, ReservedNumberIsUnique) {
 
 // A statement the engine passes through unchanged is refused with the constraint error.
 TEST(Constraints, EngineReportsARefusedValueAsAConstraintError) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "INSERT INTO aditivo (OID, RITEM, RDEFINICAO, NVALOR) VALUES (200002, 1, 16353, 1)");
   auto connection = open_connection(db.connection_string());
   for (const char* sql : {"UPDATE aditivo SET NVALOR = 'abc' WHERE OID = 200002",

@@ -13,7 +13,7 @@ struct FixedItem {
 };
 
 TEST(FixedRows, ItemsHaveTheirClassScopeAndName) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   const FixedItem items[] = {
       {1, 1, "7"},        {7, 7, "NULL"},     {26736, 18, "7"}, {46, 2, "7"},     {1000, 2, "7"},
       {1066, 2, "7"},     {2121, 2, "46"},    {2127, 2, "46"},  {26210, 2, "7"},  {1121, 6, "7"},
@@ -31,7 +31,7 @@ TEST(FixedRows, ItemsHaveTheirClassScopeAndName) {
 }
 
 TEST(FixedRows, CategoriesHangWhereTheOperationsLookForThem) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   EXPECT_EQ(list(db, "SELECT OID || ':' || RSUPER FROM categoria ORDER BY OID"),
             "46:7,1000:7,1066:7,2121:46,2127:46,26210:7");
   // Every fixed category has its item, so categoria_r names it.
@@ -41,13 +41,13 @@ TEST(FixedRows, CategoriesHangWhereTheOperationsLookForThem) {
 }
 
 TEST(FixedRows, BirthDateIsADateDefinitionWithALabel) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   EXPECT_EQ(query_text(db, "SELECT rtipo || '|' || valor || '|' || rlista FROM dadoadicional WHERE oid = 16353"),
             "1015|Data de nascimento|7");
 }
 
 TEST(FixedRows, OidRangesStartWellAboveTheFixedOids) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   EXPECT_EQ(number(db, "SELECT Delta FROM controlaoid"), kDelta);
   EXPECT_EQ(list(db, "SELECT ultimooid FROM contadoroid"), "100000");
   EXPECT_GT(100000, number(db, "SELECT max(OID) FROM item"));
@@ -55,7 +55,7 @@ TEST(FixedRows, OidRangesStartWellAboveTheFixedOids) {
 }
 
 TEST(FixedRows, FirstMenuOptionIdIsAboveTheReservedOnes) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   exec_sql(db, "INSERT INTO TX_Menu (Nome, rEscopo, Ordem) VALUES ('Cadastros', 7, 1)");
   EXPECT_EQ(number(db, "SELECT max(id) FROM TX_Menu"), 8);
   exec_sql(db, "DELETE FROM TX_Menu; INSERT INTO TX_Menu (Nome, rEscopo) VALUES ('Outra', 7)");
@@ -63,7 +63,7 @@ TEST(FixedRows, FirstMenuOptionIdIsAboveTheReservedOnes) {
 }
 
 TEST(FixedRows, WorkingFileIsInWalMode) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   EXPECT_EQ(query_text(db, "PRAGMA journal_mode"), "wal");
 }
 

@@ -11,21 +11,11 @@
 namespace nexolum::testing::schema_tests {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string output;  // standard output and error together
-};
+using Outcome = CommandOutcome;
 
+// Standard output and error together.
 Outcome run_init_db(const std::string& path) {
-  const std::string command = std::string("'") + QUORVANE_PROGRAM + "' init-db '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  Outcome out{0, ""};
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.output.append(buffer, n);
-  const int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  return run_shell(std::string("'") + QUORVANE_PROGRAM + "' init-db '" + path + "' 2>&1");
 }
 
 TEST(InitDb, CreatesAWorkingDatabase) {

@@ -71,7 +71,7 @@ void bin(const TestDatabase& db, int oid) {
 std::string at(int oid) { return " = " + std::to_string(oid); }
 
 TEST(Recycle, RemovingOneOfTwoRecordsKeepsTheObjectInTheBin) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   bin(db, kCompany);
   bin(db, kCompany);
@@ -83,7 +83,7 @@ TEST(Recycle, RemovingOneOfTwoRecordsKeepsTheObjectInTheBin) {
 }
 
 TEST(Recycle, RemovingTheLastRecordPurgesTheObjectItsRowsAndLinks) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   bin(db, kCompany);
   bin(db, kCompany);
@@ -117,7 +117,7 @@ TEST(Recycle, RemovingTheLastRecordPurgesTheObjectItsRowsAndLinks) {
 TEST(Recycle, BinnedAddressGoesWithItsOwner) {
   for (const char* recursive : {"OFF", "ON"}) {
     SCOPED_TRACE(recursive);
-    TestDatabase db;
+    EmbeddedDatabase db;
     build_company(db);
     bin(db, kAddress);
     bin(db, kCompany);
@@ -131,7 +131,7 @@ TEST(Recycle, BinnedAddressGoesWithItsOwner) {
 }
 
 TEST(Recycle, PurgingASellerClearsWhatReferredToThePerson) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   bin(db, kActivity);  // recorded as deleted by the seller
   bin(db, kSeller);
@@ -155,7 +155,7 @@ TEST(Recycle, PurgingASellerClearsWhatReferredToThePerson) {
 }
 
 TEST(Recycle, PurgingAUserOrGroupRemovesTheirRights) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   for (int oid : {kUser, kGroup}) {
     bin(db, oid);
@@ -168,7 +168,7 @@ TEST(Recycle, PurgingAUserOrGroupRemovesTheirRights) {
 }
 
 TEST(Recycle, PurgingACategoryMovesItsSubcategoriesUp) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   exec_sql(db, R"(
     INSERT INTO item (OID, CID, RESCOPO, NOME) VALUES (300060, 2, 46, 'Atacado'), (300061, 2, 300060, 'Distribuidor');
@@ -183,7 +183,7 @@ TEST(Recycle, PurgingACategoryMovesItsSubcategoriesUp) {
 }
 
 TEST(Recycle, PurgesHappenThroughTheEngineToo) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   bin(db, kContact);
   bin(db, kContact);
@@ -198,7 +198,7 @@ TEST(Recycle, PurgesHappenThroughTheEngineToo) {
 }
 
 TEST(Recycle, RecordsOfObjectsWithoutItemsAndOfTheRootPurgeNothing) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_company(db);
   const auto below_root = number(db, "SELECT count(*) FROM item WHERE RESCOPO = 7");
   for (int oid : {300008 /* a communication entry: no item row */, 7}) {

@@ -40,7 +40,7 @@ struct Selection {
 };
 
 TEST(Views, SelectWhatTheirNamesSay) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_world(db);
   const Selection cases[] = {
       {"SELECT oid || '|' || nome || '|' || senha FROM usuario_r", "200003|ANA|D1"},
@@ -99,7 +99,7 @@ TEST(Views, ObjectInTheBinLeavesEveryView) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.oid) + ": " + c.query);
-    TestDatabase db;
+    EmbeddedDatabase db;
     build_world(db);
     ASSERT_EQ(number(db, c.query), 1);
     const auto rows_before = number(db, "SELECT count(*) FROM item");
@@ -111,7 +111,7 @@ TEST(Views, ObjectInTheBinLeavesEveryView) {
 }
 
 TEST(Views, ColumnsKeepTheirTypesThroughTheEngine) {
-  TestDatabase db;
+  EmbeddedDatabase db;
   build_world(db);
   auto connection = open_connection(db.connection_string());
   auto rs = std::make_shared<db::Recordset>();

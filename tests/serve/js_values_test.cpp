@@ -153,7 +153,7 @@ TEST_F(JsValues, ObjectsLiveAsLongAsScriptsReachThem) {
 }
 
 TEST(JsComponents, RealComponentsThroughTheirCallsByName) {
-  nexolum::testing::TestDatabase db;
+  nexolum::testing::EmbeddedDatabase db;
   nexolum::testing::RequestScope request(db);
   ScriptHeap heap{ScriptLimits{}};
   testing::put_global(heap, "main", nexolum::CreateObject("Nexolum.CMain"));

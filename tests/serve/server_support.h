@@ -23,7 +23,7 @@ class TestServer {
   std::unique_ptr<httplib::Client> client() const;
 
  private:
-  nexolum::testing::TestDatabase db_;
+  nexolum::testing::EmbeddedDatabase db_;  // quorvane serve opens a database file
   nexolum::testing::TempDir web_;
   std::unique_ptr<WebServer> server_;
   std::thread serving_;

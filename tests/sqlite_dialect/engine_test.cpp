@@ -49,7 +49,7 @@ class DialectEngine : public ::testing::Test {
     return ComError(0, "", "");
   }
 
-  TestDatabase db_;
+  testing::EmbeddedDatabase db_;
   std::shared_ptr<db::Connection> conn_ = std::make_shared<db::Connection>();
 };
 

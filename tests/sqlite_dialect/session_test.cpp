@@ -20,7 +20,7 @@ Variant synchronous_of(const std::string& connection_string) {
 // Full waits for the disk on every commit and is the default; Normal, asked for by name in any
 // letter case, keeps the database consistent and may lose the last commits on power loss.
 TEST(SessionOptions, SynchronousIsFullUnlessNormalIsAskedFor) {
-  testing::TestDatabase db;
+  testing::EmbeddedDatabase db;
   EXPECT_EQ(synchronous_of(db.connection_string()), Variant(int32_t{2}));
   EXPECT_EQ(synchronous_of(db.connection_string() + ";Synchronous=Full"), Variant(int32_t{2}));
   EXPECT_EQ(synchronous_of(db.connection_string() + ";Synchronous=Normal"), Variant(int32_t{1}));

@@ -17,9 +17,10 @@ class Aditivos : public ::testing::Test {
   }
   // "SVALOR|NVALOR|DTVALOR|LSVALOR" of the item's values of a definition, null columns as NULL.
   std::string values(int32_t item, int32_t definicao) {
-    return query_text(db, "SELECT quote(SVALOR) || '|' || quote(NVALOR) || '|' || quote(DTVALOR) || '|' || quote(LSVALOR)"
-                          " FROM aditivo WHERE RITEM = " + std::to_string(item) + " AND RDEFINICAO = " +
-                          std::to_string(definicao));
+    return quoted_row(db,
+                      "SELECT SVALOR, NVALOR, DTVALOR, LSVALOR FROM aditivo WHERE RITEM = " + std::to_string(item) +
+                          " AND RDEFINICAO = " + std::to_string(definicao),
+                      "|");
   }
   TestDatabase db;
 };
@@ -47,7 +48,7 @@ TEST_F(Aditivos, CadastrarFillsOnlyTheColumnOfTheType) {
     // Each value row has an OID of its own; a second call adds a second row.
     EXPECT_TRUE(page.base->cadastrar_aditivo(10, 801, Variant("abc")));
     EXPECT_EQ(count_rows(db, "aditivo WHERE RITEM = 10 AND RDEFINICAO = 801"), 2);
-    EXPECT_EQ(count_rows(db, "(SELECT DISTINCT OID FROM aditivo)"), 6);
+    EXPECT_EQ(count_rows(db, "(SELECT DISTINCT OID FROM aditivo) t"), 6);
   });
 }
 
@@ -93,7 +94,7 @@ TEST_F(Aditivos, AlterarRewritesTheFirstRowInPlace) {
                  "INSERT INTO aditivo (OID, RITEM, RDEFINICAO, SVALOR) VALUES (72, 12, 802, 'outro')");
     // The definition says number now: the old text column is nulled, the number column filled.
     EXPECT_TRUE(page.base->alterar_aditivo(12, 802, Variant("7,25")));
-    EXPECT_EQ(query_text(db, "SELECT quote(SVALOR) || '|' || NVALOR FROM aditivo WHERE OID = 71"), "NULL|7.25");
+    EXPECT_EQ(quoted_row(db, "SELECT SVALOR, NVALOR FROM aditivo WHERE OID = 71", "|"), "NULL|7.25");
     EXPECT_EQ(query_text(db, "SELECT SVALOR FROM aditivo WHERE OID = 72"), "outro");
     EXPECT_EQ(count_rows(db, "aditivo"), 2);
   });

@@ -14,8 +14,8 @@ TEST(BaseByName, ReachedThroughCMainAndCalledWithDefaults) {
     EXPECT_EQ(base.get(), page.base.get());
 
     const int32_t oid = to_long(base->call("CADASTRAR_ITEM", {int32_t{3}, "Por nome", int32_t{45}}));
-    EXPECT_EQ(query_text(db, "SELECT RESCOPO || '|' || ATUALIZADOPOR || '|' || quote(CODIGO) || '|' || EXCLUIDO FROM item"
-                             " WHERE OID = " + std::to_string(oid)),
+    EXPECT_EQ(quoted_row(db, "SELECT RESCOPO, ATUALIZADOPOR, CODIGO, EXCLUIDO FROM item WHERE OID = " + std::to_string(oid),
+                         "|"),
               "7|3|''|0");
     EXPECT_EQ(base->call("fObterNomeItem", {oid}), Variant("Por nome"));
     EXPECT_EQ(base->call("tipo_aditivo", {"1015"}), Variant("DTVALOR"));
@@ -53,7 +53,7 @@ TEST(BaseByName, OmittedEmptyAndNullAreThreeThings) {
     page.base->call("alterar_item", {now_oid, int32_t{2}, kMissing, kMissing, kMissing, kMissing, "K"});
     EXPECT_EQ(query_text(db, "SELECT NOME || '|' || CODIGO FROM item WHERE OID = " + std::to_string(now_oid)), "a|K");
     page.base->call("alterar_item", {now_oid, int32_t{2}, Variant()});
-    EXPECT_EQ(query_text(db, "SELECT quote(NOME) FROM item WHERE OID = " + std::to_string(now_oid)), "''");
+    EXPECT_EQ(quoted_row(db, "SELECT NOME FROM item WHERE OID = " + std::to_string(now_oid)), "''");
     e = raised([&] { page.base->call("alterar_item", {now_oid, int32_t{2}, Variant::null()}); });
     EXPECT_EQ(e.number(), err::kInvalidUseOfNull);
     EXPECT_EQ(e.source(), "Nexolum.Base.alterar_item");

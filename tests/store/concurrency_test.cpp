@@ -1,4 +1,4 @@
-// Several threads and several processes on one database file: OIDs never repeat, every range is
+// Several threads and several processes on one database: OIDs never repeat, every range is
 // exactly Delta OIDs, and sequence numbers are handed out once each without gaps.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +41,7 @@ std::vector<Received> run_processes(const TestDatabase& db, int processes, int t
     if (pid == 0) {
       int code = 0;
       try {
-        std::ofstream out(db.path() + ".out" + std::to_string(p));
+        std::ofstream out(db.dir() / ("out" + std::to_string(p)));
         for (const Received& r : run_threads(db, threads, work)) {
           out << r.size();
           for (int32_t v : r) out << ' ' << v;
@@ -60,7 +60,7 @@ std::vector<Received> run_processes(const TestDatabase& db, int processes, int t
     int status = 0;
     ::waitpid(children[p], &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << p << " status " << status;
-    std::ifstream in(db.path() + ".out" + std::to_string(p));
+    std::ifstream in(db.dir() / ("out" + std::to_string(p)));
     size_t n = 0;
     while (in >> n) {
       Received r(n);
@@ -105,7 +105,7 @@ TEST(Concurrency, ThreadsOfOneProcessNeverShareAnOid) {
   EXPECT_EQ(query_text(db, "SELECT v FROM t_counter"), std::to_string(kCounterStart + kThreads * kEach));
 }
 
-TEST(Concurrency, ProcessesOnOneFileNeverShareAnOid) {
+TEST(Concurrency, ProcessesOnOneDatabaseNeverShareAnOid) {
   TestDatabase db;
   use_test_counter(db, kCounterStart, kDelta);
   constexpr int kProcesses = 4, kThreads = 2, kEach = 5000;

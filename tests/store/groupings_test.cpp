@@ -17,13 +17,13 @@ TEST(Links, EachCallLeavesOneNewRow) {
     EXPECT_EQ(count_rows(db, "agrupamento WHERE RPAPEL = 5 AND RGRUPO = 100 AND RITEM = 200 AND OID > 0"), 2);
     EXPECT_TRUE(page.base->cadastrar_classificacao(200, 1000));
     EXPECT_EQ(count_rows(db, "classificacao WHERE RITEM = 200 AND RCATEGORIA = 1000 AND OID > 0"), 1);
-    EXPECT_EQ(count_rows(db, "(SELECT OID FROM agrupamento UNION SELECT OID FROM classificacao)"), 3);
+    EXPECT_EQ(count_rows(db, "(SELECT OID FROM agrupamento UNION SELECT OID FROM classificacao) t"), 3);
   });
 }
 
 TEST(Links, WithoutAnOidNoLinkIsWritten) {
   TestDatabase db;
-  exec_sql(db, "UPDATE procedimento SET corpo = 'SELECT 0 AS novooid' WHERE nome = 'atualoid'");
+  replace_atualoid(db, "SELECT 0 AS novooid");
   on_new_thread(db, [&](Page& page) {
     EXPECT_EQ(raised([&] { page.base->cadastrar_agrupamento(5, 100, 200); }).source(), "Nexolum.Base.cadastrar_agrupamento");
     EXPECT_EQ(raised([&] { page.base->cadastrar_classificacao(200, 1000); }).source(), "Nexolum.Base.cadastrar_classificacao");
@@ -143,12 +143,11 @@ TEST_F(Numeracao, AStoredNumberThatIsNotANumberFailsTheQuery) {
 
 TEST_F(Numeracao, ASaveRefusedForAnotherReasonMovesOnThenGivesUp) {
   // A trigger refuses the number 1 only: it is skipped (a refusal that is not a taken number).
-  exec_sql(db, "CREATE TRIGGER t_refuse BEFORE INSERT ON chaveunica WHEN NEW.DESCRICAO = '##PED##1'"
-               " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+  refuse_inserts(db, "chaveunica", "NEW.DESCRICAO = '##PED##1'");
   on_new_thread(db, [&](Page& page) {
     EXPECT_EQ(page.base->fObterNovoNumOrd("PED"), 2);
-    exec_sql(db, "DROP TRIGGER t_refuse; CREATE TRIGGER t_refuse BEFORE INSERT ON chaveunica"
-                 " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    allow_inserts(db, "chaveunica");
+    refuse_inserts(db, "chaveunica");
     ComError e = raised([&] { page.base->fObterNovoNumOrd("NF"); });
     EXPECT_EQ(e.number(), err::kIntegrityViolation);
     EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
@@ -239,7 +238,7 @@ class NumberingStatement : public ::testing::Test {
     }
   }
 
-  TestDatabase db_;
+  EmbeddedDatabase db_;  // the embedded engine's index of the numbers
   db::ConnectionRef conn_ = std::make_shared<db::Connection>();
 };
 

@@ -28,7 +28,7 @@ TEST(CadastrarItem, WithTheRequiredArgumentsOnly) {
     EXPECT_EQ(item_column(db, oid, "RESCOPO"), "7");
     EXPECT_EQ(item_column(db, oid, "CRIADOPOR"), "55");
     EXPECT_EQ(item_column(db, oid, "ATUALIZADOPOR"), "55");
-    EXPECT_EQ(item_column(db, oid, "quote(OBSERVACAO) || quote(CODIGO)"), "''''");
+    EXPECT_EQ(quoted_row(db, "SELECT OBSERVACAO, CODIGO FROM item WHERE OID = " + std::to_string(oid), "|"), "''|''");
     EXPECT_EQ(item_column(db, oid, "EXCLUIDO"), "0");
     EXPECT_LT(seconds_from_now(item_column(db, oid, "CRIADOEM")), 5.0);
     EXPECT_EQ(item_column(db, oid, "CRIADOEM"), item_column(db, oid, "ATUALIZADOEM"));
@@ -85,7 +85,7 @@ TEST(CadastrarItem, RefusedDatesWriteNothing) {
 
 TEST(CadastrarItem, WithoutAnOidNothingIsWritten) {
   TestDatabase db;
-  exec_sql(db, "UPDATE procedimento SET corpo = 'SELECT 0 AS novooid' WHERE nome = 'atualoid'");
+  replace_atualoid(db, "SELECT 0 AS novooid");
   on_new_thread(db, [&](Page& page) {
     const int before = count_rows(db, "item");
     ComError e = raised([&] { page.base->cadastrar_item(1, "x", 45); });
@@ -137,8 +137,8 @@ TEST_F(AlterarItem, SuppliedValuesAreConvertedAndWritten) {
                             Variant(int32_t{77}));
     // Empty is written as empty text; a number as its decimal text.
     EXPECT_EQ(row(), "45|26736|Novo|77||2|2020-01-01 00:00:00|9|0");
-    EXPECT_EQ(query_text(db, "SELECT quote(OBSERVACAO) || ATUALIZADOEM FROM item WHERE OID = 5000"),
-              "''2021-01-02 08:00:00");
+    EXPECT_EQ(quoted_row(db, "SELECT OBSERVACAO, ATUALIZADOEM FROM item WHERE OID = 5000", "|"),
+              "''|'2021-01-02 08:00:00'");
   });
 }
 

@@ -41,7 +41,7 @@ TEST(OidAllocator, DeltaOneReservesOnEveryCall) {
 TEST(OidAllocator, NothingReservedRollsBackAndTheNextCallTriesAgain) {
   TestDatabase db;
   use_test_counter(db, 100, 10);
-  exec_sql(db, "UPDATE procedimento SET corpo = 'UPDATE t_counter SET v = v + 1; SELECT 0 AS novooid;' WHERE nome = 'atualoid'");
+  replace_atualoid(db, "UPDATE t_counter SET v = v + 1; SELECT 0 AS novooid;");
   on_new_thread(db, [&](Page& page) {
     EXPECT_EQ(page.base->Gerar_Oid(), 0);
     EXPECT_FALSE(thread_allocator().TemOID());
@@ -57,8 +57,7 @@ TEST(OidAllocator, WithoutARangeSizeTheCommittedRangeIsAbandoned) {
   on_new_thread(db, [&](Page& page) {
     exec_sql(db, "DELETE FROM controlaoid");
     // The counter moves by the (now missing) Delta: nothing; the reservation itself is committed.
-    exec_sql(db, "UPDATE procedimento SET corpo = 'UPDATE t_counter SET v = v + 10; SELECT v AS novooid FROM t_counter;'"
-                 " WHERE nome = 'atualoid'");
+    replace_atualoid(db, "UPDATE t_counter SET v = v + 10; SELECT v AS novooid FROM t_counter;");
     EXPECT_EQ(page.base->Gerar_Oid(), 0);
     EXPECT_EQ(query_text(db, "SELECT v FROM t_counter"), "110");
     EXPECT_FALSE(thread_allocator().TemOID());
@@ -122,7 +121,7 @@ TEST(OidAllocator, ARangeIsNotHandedOutInAnotherDatabase) {
 TEST(OidAllocator, FailuresCarryTheAllocatorsSource) {
   TestDatabase db;
   on_new_thread(db, [&](Page& page) {
-    page.conn->ODBC_STR("Provider=SQLite;Data Source=" + db.path() + ".missing");
+    page.conn->ODBC_STR(db.missing_connection_string());
     ComError e = raised([&] { page.base->Gerar_Oid(); });
     EXPECT_EQ(e.number(), err::kCannotConnect);
     EXPECT_EQ(e.source(), "Nexolum.ManipulaOID.ObtemFaixaOID");
@@ -139,6 +138,7 @@ TEST(OidAllocator, FailuresCarryTheAllocatorsSource) {
 // engine (its single writer is this thread's): refused at once with the reason, and the
 // transaction stays as it was.
 TEST(OidAllocator, ANewRangeInsideTheThreadsOwnWriteTransactionFailsAtOnce) {
+  EMBEDDED_ENGINE_ONLY("a server's transactions lock rows, not the whole database");
   TestDatabase db;
   use_test_counter(db, 100, 1);
   on_new_thread(db, [&](Page& page) {
@@ -169,6 +169,7 @@ TEST(OidAllocator, TheReservationWaitsAtMostTheCommandTimeOut) {
     other.ConnectionString(db.connection_string() + ";Pooling=false");
     other.Open();
     other.BeginTrans();
+    other.Execute("UPDATE t_counter SET v = v");  // the lock the reservation needs
     const auto start = std::chrono::steady_clock::now();
     ComError e = raised([&] { page.base->Gerar_Oid(); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -182,7 +183,7 @@ TEST(OidAllocator, TheReservationWaitsAtMostTheCommandTimeOut) {
 TEST(OidAllocator, MissingProcedureAndMissingRangeTable) {
   TestDatabase db;
   on_new_thread(db, [&](Page& page) {
-    exec_sql(db, "DELETE FROM procedimento WHERE nome = 'atualoid'");
+    drop_atualoid(db);
     ComError e = raised([&] { page.base->Gerar_Oid(); });
     EXPECT_EQ(e.source(), "Nexolum.ManipulaOID.ObtemFaixaOID");
     EXPECT_NE(e.description().find("atualoid"), std::string::npos) << e.description();

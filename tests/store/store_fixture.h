@@ -43,9 +43,8 @@ inline void on_new_thread(const TestDatabase& db, const std::function<void(Page&
 // at `counter`, advanced by controlaoid.Delta on each call; sets Delta to `delta`.
 inline void use_test_counter(const TestDatabase& db, int counter, int delta) {
   exec_sql(db, "CREATE TABLE IF NOT EXISTS t_counter (v INTEGER); DELETE FROM t_counter; INSERT INTO t_counter VALUES (" +
-                   std::to_string(counter) + "); UPDATE controlaoid SET Delta = " + std::to_string(delta) +
-                   "; UPDATE procedimento SET corpo = 'UPDATE t_counter SET v = v + (SELECT Delta FROM controlaoid);"
-                   " SELECT v AS novooid FROM t_counter;' WHERE nome = 'atualoid';");
+                   std::to_string(counter) + "); UPDATE controlaoid SET Delta = " + std::to_string(delta));
+  replace_atualoid(db, "UPDATE t_counter SET v = v + (SELECT Delta FROM controlaoid); SELECT v AS novooid FROM t_counter;");
 }
 
 inline int count_rows(const TestDatabase& db, const std::string& from_where) {

@@ -109,7 +109,7 @@ TEST(CadastrarComunicacao, EachCallAddsARowWithItsOwnOid) {
     EXPECT_EQ(count_rows(db, "comunicacao WHERE RITEM = 100 AND RTIPO = 1121 AND RENDERECO = 300"
                              " AND VALOR = '(11) 5555-0101' AND OID > 7"),
               2);
-    EXPECT_EQ(count_rows(db, "(SELECT DISTINCT OID FROM comunicacao)"), 2);
+    EXPECT_EQ(count_rows(db, "(SELECT DISTINCT OID FROM comunicacao) t"), 2);
     EXPECT_EQ(count_rows(db, "item WHERE OID IN (SELECT OID FROM comunicacao)"), 0);
 
     EXPECT_EQ(page.base->call("cadastrar_comunicacao", {int32_t{101}, int32_t{1121}, int32_t{7}}), Variant(true));

@@ -13,8 +13,9 @@ std::string item_of(const TestDatabase& db, int32_t oid) {
 
 // The company links of `contato` as "role@company" in order of company and role.
 std::string roles_of(const TestDatabase& db, int32_t contato) {
-  return query_text(db, "SELECT group_concat(RPAPEL || '@' || RGRUPO, ',') FROM (SELECT RPAPEL, RGRUPO FROM agrupamento"
-                        " WHERE RITEM = " + std::to_string(contato) + " ORDER BY RGRUPO, RPAPEL)");
+  return query_rows(db, "SELECT RPAPEL, RGRUPO FROM agrupamento WHERE RITEM = " + std::to_string(contato) +
+                            " ORDER BY RGRUPO, RPAPEL",
+                    RowFormat{"@", ","});
 }
 
 TEST(CadastrarContato, WritesTheItemPersonRowsClassificationAndRole) {
@@ -23,9 +24,9 @@ TEST(CadastrarContato, WritesTheItemPersonRowsClassificationAndRole) {
     const int32_t oid = page.base->cadastrar_contato("Maria", 5, 100);
     EXPECT_GT(oid, 7);
     EXPECT_EQ(item_of(db, oid), "45|7|'Maria'|''|''|1|1|0");
-    EXPECT_EQ(query_text(db, "SELECT CRIADOEM = ATUALIZADOEM AND CRIADOEM >= datetime('now', 'localtime', '-1 day')"
-                             " FROM item WHERE " + oid_is(oid)),
-              "1");
+    const std::string created = query_text(db, "SELECT CRIADOEM FROM item WHERE " + oid_is(oid));
+    EXPECT_EQ(created, query_text(db, "SELECT ATUALIZADOEM FROM item WHERE " + oid_is(oid)));
+    EXPECT_GE(created, date::to_iso(Date{date::now().serial - 1}));
     EXPECT_EQ(row(db, "pessoa", "RAZAOSOCIAL,IDENTIFICADOR", oid_is(oid)), "''|NULL");
     EXPECT_EQ(count_rows(db, "pessoafisica WHERE " + oid_is(oid)), 1);
     EXPECT_EQ(count_rows(db, "classificacao WHERE RCATEGORIA = 1000 AND RITEM = " + std::to_string(oid)), 1);

@@ -2,7 +2,6 @@
 // lookups, on top of the object-store fixtures.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 #include "../store/store_fixture.h"
@@ -13,15 +12,15 @@ namespace nexolum::testing {
 // ('text', NULL, numbers as digits), separated by '|'; "" when there is no such row.
 inline std::string row(const TestDatabase& db, const std::string& table, const std::string& columns,
                        const std::string& where) {
-  std::string select;
-  std::stringstream list(columns);
-  for (std::string column; std::getline(list, column, ',');) {
-    select += (select.empty() ? "" : " || '|' || ") + std::string("quote(") + column + ")";
-  }
-  return query_text(db, "SELECT " + select + " FROM " + table + " WHERE " + where);
+  return quoted_row(db, "SELECT " + columns + " FROM " + table + " WHERE " + where, "|");
 }
 
 inline std::string oid_is(int32_t oid) { return "OID = " + std::to_string(oid); }
+
+// A column of `row` that is 1 where `condition` holds and 0 where it does not, on every engine.
+inline std::string holds(const std::string& condition) { return "CASE WHEN " + condition + " THEN 1 ELSE 0 END"; }
+inline std::string is_null(const std::string& column) { return holds(column + " IS NULL"); }
+inline std::string is_not_null(const std::string& column) { return holds(column + " IS NOT NULL"); }
 
 // An item row of class `cid` with OID `oid` below `scope`, written directly.
 inline void add_item(const TestDatabase& db, int32_t oid, int32_t cid, const std::string& name, int32_t scope = 7) {
@@ -37,15 +36,9 @@ inline void add_role(const TestDatabase& db, int32_t oid) {
   exec_sql(db, "INSERT INTO cargo (OID) VALUES (" + std::to_string(oid) + ")");
 }
 
-// Makes every insert into `table` fail with the engine's refusal.
-inline void refuse_inserts(const TestDatabase& db, const std::string& table) {
-  exec_sql(db, "CREATE TRIGGER recusa_" + table + " BEFORE INSERT ON " + table +
-                   " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-}
-
 // Makes the allocator yield 0 (no range can be reserved).
 inline void no_more_oids(const TestDatabase& db) {
-  exec_sql(db, "UPDATE procedimento SET corpo = 'SELECT 0 AS novooid' WHERE nome = 'atualoid'");
+  replace_atualoid(db, "SELECT 0 AS novooid");
 }
 
 }  // namespace nexolum::testing

@@ -9,10 +9,11 @@ constexpr int32_t kApp = 20090;
 constexpr int32_t kOtherApp = 30500;
 
 std::string usage_session(const TestDatabase& db, int32_t oid) {
-  return row(db, "sessaodeuso", "SITUACAO,TERMINO IS NULL,INICIO IS NOT NULL", oid_is(oid));
+  return row(db, "sessaodeuso", "SITUACAO," + is_null("TERMINO") + "," + is_not_null("INICIO"), oid_is(oid));
 }
 std::string app_session(const TestDatabase& db, int32_t oid) {
-  return row(db, "sessaoaplicativo", "RAPLICATIVO,RUSUARIO,ESTACAO,TERMINO IS NULL,INICIO IS NOT NULL", oid_is(oid));
+  return row(db, "sessaoaplicativo", "RAPLICATIVO,RUSUARIO,ESTACAO," + is_null("TERMINO") + "," + is_not_null("INICIO"),
+             oid_is(oid));
 }
 int32_t usage_of(const TestDatabase& db, int32_t app_session_oid) {
   return std::stoi(query_text(db, "SELECT RSESSAODEUSO FROM sessaoaplicativo WHERE " + oid_is(app_session_oid)));
@@ -141,9 +142,10 @@ TEST(FinalizarSessaoUso, ClosesTheApplicationSessionAndItsUsageSession) {
     EXPECT_TRUE(page.base->Finalizar_Sessao_Uso(with_default, 2));
     EXPECT_EQ(page.base->call("Finalizar_Sessao_Uso", {with_three, int16_t{3}}), Variant(true));
 
-    EXPECT_EQ(row(db, "sessaoaplicativo", "TERMINO IS NOT NULL,TERMINO >= INICIO", oid_is(with_default)), "1|1");
-    EXPECT_EQ(row(db, "sessaodeuso", "SITUACAO,TERMINO IS NOT NULL", oid_is(usage_of(db, with_default))), "2|1");
-    EXPECT_EQ(row(db, "sessaodeuso", "SITUACAO,TERMINO IS NOT NULL", oid_is(usage_of(db, with_three))), "3|1");
+    EXPECT_EQ(row(db, "sessaoaplicativo", is_not_null("TERMINO") + "," + holds("TERMINO >= INICIO"), oid_is(with_default)),
+              "1|1");
+    EXPECT_EQ(row(db, "sessaodeuso", "SITUACAO," + is_not_null("TERMINO"), oid_is(usage_of(db, with_default))), "2|1");
+    EXPECT_EQ(row(db, "sessaodeuso", "SITUACAO," + is_not_null("TERMINO"), oid_is(usage_of(db, with_three))), "3|1");
 
     // Closed once: a second close changes nothing.
     exec_sql(db, "UPDATE sessaoaplicativo SET TERMINO = '2001-01-01 00:00:00'");
@@ -170,7 +172,7 @@ TEST(FinalizarSessaoUso, ClosesTheUsageSessionWhateverOtherSessionsItHas) {
   on_new_thread(db, [&](Page& page) {
     EXPECT_TRUE(page.base->Finalizar_Sessao_Uso(9002, 2));
     EXPECT_EQ(usage_session(db, 9000), "2|0|1");
-    EXPECT_EQ(row(db, "sessaoaplicativo", "TERMINO IS NULL", "OID = 9001"), "1");
+    EXPECT_EQ(row(db, "sessaoaplicativo", is_null("TERMINO"), "OID = 9001"), "1");
   });
 }
 
@@ -196,7 +198,7 @@ TEST(FinalizarSessaoUso, AClosedUsageSessionStaysAsItWas) {
   add_app_session(db, 9002, 9000, kApp, "PC-01");
   on_new_thread(db, [&](Page& page) {
     EXPECT_TRUE(page.base->Finalizar_Sessao_Uso(9002, 2));
-    EXPECT_EQ(row(db, "sessaoaplicativo", "TERMINO IS NOT NULL", "OID = 9002"), "1");
+    EXPECT_EQ(row(db, "sessaoaplicativo", is_not_null("TERMINO"), "OID = 9002"), "1");
     EXPECT_EQ(row(db, "sessaodeuso", "SITUACAO,TERMINO", "OID = 9000"), "5|'2024-05-10 09:00:00'");
   });
 }
@@ -211,7 +213,7 @@ TEST(FinalizarSessaoUso, FailuresCarryTheOperationsName) {
     EXPECT_EQ(e.source(), "Nexolum.Base.Finalizar_Sessao_Uso");
     EXPECT_NE(e.description().find("sessaodeuso"), std::string::npos) << e.description();
     // The application session closed before the failure stays closed.
-    EXPECT_EQ(row(db, "sessaoaplicativo", "TERMINO IS NOT NULL", "OID = 9002"), "1");
+    EXPECT_EQ(row(db, "sessaoaplicativo", is_not_null("TERMINO"), "OID = 9002"), "1");
   });
 }
 

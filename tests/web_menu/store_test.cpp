@@ -16,14 +16,15 @@ const std::string kOrdemInvalida = "O número de ordem não pode ser menor ou ig
 
 // The options under `parent` as "id:Ordem" in order of Ordem then id ("id:NULL" first).
 std::string siblings(const TestDatabase& db, int32_t parent) {
-  return query_text(db, "SELECT COALESCE(group_concat(id || ':' || COALESCE(Ordem, 'NULL'), ' '), '') FROM "
-                        "(SELECT id, Ordem FROM TX_Menu WHERE rEscopo = " + std::to_string(parent) +
-                            " ORDER BY Ordem, id)");
+  return query_rows(db,
+                    "SELECT id, Ordem FROM TX_Menu WHERE rEscopo = " + std::to_string(parent) +
+                        " ORDER BY CASE WHEN Ordem IS NULL THEN 0 ELSE 1 END, Ordem, id",
+                    RowFormat{":", " "});
 }
 
 std::string whole_table(const TestDatabase& db) {
-  return query_text(db, "SELECT group_concat(quote(id) || quote(Nome) || quote(Link) || quote(rEscopo) || "
-                        "quote(rListadeObjetos) || quote(Ordem), ' ') FROM (SELECT * FROM TX_Menu ORDER BY id)");
+  return query_rows(db, "SELECT id, Nome, Link, rEscopo, rListadeObjetos, Ordem FROM TX_Menu ORDER BY id",
+                    RowFormat{"", " ", true});
 }
 
 // A1 B2 C3 D4 under option 7, with ids 10 to 13.
@@ -115,14 +116,14 @@ TEST(CadastrarOpcao, StoresTheRowAndPlacesIt) {
     EXPECT_EQ(page.menus->Cadastrar_Opcao("E \"novo\" d'água", "e.asp?a='1'&b=\"2\"", 7, Variant(int32_t{61001}), 2), "0");
     const std::string id = query_text(db, "SELECT id FROM TX_Menu WHERE Nome LIKE 'E %'");
     EXPECT_EQ(siblings(db, 7), "10:1 " + id + ":2 11:3 12:4 13:5");
-    EXPECT_EQ(query_text(db, "SELECT quote(Nome) || quote(Link) || quote(rListadeObjetos) FROM TX_Menu WHERE id = " + id),
+    EXPECT_EQ(quoted_row(db, "SELECT Nome, Link, rListadeObjetos FROM TX_Menu WHERE id = " + id),
               "'E \"novo\" d''água''e.asp?a=''1''&b=\"2\"'61001");
     // A place past the last sibling is cut to one past it; Null and Empty lists store Null.
     EXPECT_EQ(page.menus->Cadastrar_Opcao("F", "", 7, Variant::null(), 30), "0");
     EXPECT_EQ(page.menus->Cadastrar_Opcao("G", "", 7, Variant(), 1), "0");
-    EXPECT_EQ(query_text(db, "SELECT group_concat(Nome || ':' || Ordem || ':' || quote(rListadeObjetos) || ':' || "
-                             "quote(Link), ' ') FROM (SELECT * FROM TX_Menu WHERE Nome IN ('F', 'G') ORDER BY id)"),
-              "F:7:NULL:'' G:1:NULL:''");  // F came sixth, then G went first
+    EXPECT_EQ(query_rows(db, "SELECT Nome, Ordem, rListadeObjetos, Link FROM TX_Menu WHERE Nome IN ('F', 'G') ORDER BY id",
+                         RowFormat{":", " ", true}),
+              "'F':7:NULL:'' 'G':1:NULL:''");  // F came sixth, then G went first
     // The ids come from the database, one after the other.
     EXPECT_EQ(query_text(db, "SELECT max(id) - min(id) FROM TX_Menu WHERE id > 13"), "2");
   });
@@ -184,7 +185,7 @@ TEST(AlterarOpcao, OverwritesTheFieldsAndMovesTheOption) {
   add_options(db, {{20, "X", "x", 12, 1, std::nullopt}, {21, "Y", "y", 12, 2, std::nullopt}});
   on_menu_thread(db, [&](MenuPage& page) {
     EXPECT_EQ(page.menus->Alterar_Opcao(13, "Dê \"d\"", "", 7, Variant(int32_t{61005}), 1), "0");
-    EXPECT_EQ(query_text(db, "SELECT quote(Nome) || quote(Link) || rListadeObjetos FROM TX_Menu WHERE id = 13"),
+    EXPECT_EQ(quoted_row(db, "SELECT Nome, Link, rListadeObjetos FROM TX_Menu WHERE id = 13"),
               "'Dê \"d\"'''61005");
     EXPECT_EQ(siblings(db, 7), "13:1 10:2 11:3 12:4");
     // To another parent: the old siblings close up, the new ones make room.

@@ -28,9 +28,9 @@ struct ColumnInfo {
   FieldKind kind = FieldKind::Any;   // from the declared type of the base column
   std::string table;                 // base table; empty for an expression
   std::string origin;                // the column's name in its base table
-  // The row identity of `table` (its row id), read with the rows of an updatable query so that
-  // Update and Delete reach exactly the row read. Identity columns come after all the others
-  // and are hidden from Fields.
+  // Part of the row identity of `table` (its row id, or one of the columns that tell its rows
+  // apart: its key), read with the rows of an updatable query so that Update and Delete reach
+  // exactly the row read. Identity columns come after all the others and are hidden from Fields.
   bool identity = false;
 };
 
@@ -78,10 +78,13 @@ struct TableInfo {
   std::vector<size_t> key;           // primary-key columns, empty when there is none
   int rowid_alias = -1;              // the column that is the row id, or -1
   bool has_rowid = true;
+  // A table without key or row id whose rows are found by the values of all their columns (of
+  // several equal rows, one).
+  bool found_by_values = false;
 };
 
 // How the row to change or delete is found: by its row id, or by the values of the table's whole
-// primary key. Either names exactly one row.
+// primary key (either names exactly one row), or of all its columns (TableInfo::found_by_values).
 struct RowLocator {
   std::optional<int64_t> rowid;
   std::vector<std::pair<size_t, Variant>> match;  // key column index in the table, value
@@ -119,8 +122,8 @@ class Session : public Undoable {
   virtual ResultSet run(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                         int64_t* changes) = 0;
   // As run, for a record set that will change its rows: where the engine can tell them, the
-  // result's columns end with an identity column (ColumnInfo::identity) for each table whose rows
-  // it reads. An engine that cannot tell them returns run's result; Update then needs the
+  // result's columns end with the identity columns (ColumnInfo::identity) of each table whose
+  // rows it reads. An engine that cannot tell them returns run's result; Update then needs the
   // table's whole primary key among the columns.
   virtual ResultSet run_for_update(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows) {
     return run(sql, params, max_rows, nullptr);
@@ -212,8 +215,14 @@ struct ProviderRegistration {
 // (provider not found) when there is none.
 std::shared_ptr<Provider> find_provider(std::string_view name);
 
+// Raises -2147217900 from `source` when `sql` holds a NUL character, which an engine would read
+// as the end of the text: of such a statement nothing runs.
+void refuse_nul(std::string_view sql, std::string_view source);
+
 // The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case.
 std::map<std::string, std::string> parse_connection_string(std::string_view text);
+// The connection string with the value of its Pwd or Password written as "***", to be shown.
+std::string without_password(std::string_view text);
 
 // A session on the engine that the connection string names: an idle one of the pool for the
 // same string and access when there is one, else a new one. Raises 3706 for an unknown provider,
@@ -228,5 +237,8 @@ int64_t engine_opens();
 // A value converted for a column of the given kind: Null and Empty become Null; a text that the
 // kind refuses raises 13 (type mismatch), a number out of range 6; dates become Date values.
 Variant to_column_value(const Variant& value, FieldKind kind);
+// A whole number read from a column of the given kind: an Integer for 16-bit, a Byte, a Boolean,
+// a Double for reals, a Long when it fits in 32 bits, a Double otherwise.
+Variant whole_number(int64_t value, FieldKind kind);
 
 }  // namespace nexolum::db

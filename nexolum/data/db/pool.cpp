@@ -1,6 +1,10 @@
 #include "nexolum/data/db/pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "nexolum/frame/text.h"
 
@@ -18,7 +22,26 @@ bool pooling_refused(const std::map<std::string, std::string>& parts) {
 
 SessionPool& SessionPool::instance() {
   static SessionPool pool;
+  static const bool fork_handlers = [] {
+    pthread_atfork([] { pool.mutex_.lock(); }, [] { pool.mutex_.unlock(); },
+                   [] {
+                     pool.mutex_.unlock();
+                     pool.abandon_idle();
+                   });
+    return true;
+  }();
+  (void)fork_handlers;
   return pool;
+}
+
+void SessionPool::abandon_idle() noexcept {
+  // Never freed: closing a session would end the connection the parent still uses.
+  for (auto& [key, e] : entries_) {
+    if (e.idle.empty()) continue;
+    if (!new (std::nothrow) std::vector<Idle>(std::move(e.idle))) std::abort();
+    e.idle.clear();
+  }
+  idle_count_ = 0;
 }
 
 std::string SessionPool::key_of(const SessionSettings& settings) {

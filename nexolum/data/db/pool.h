@@ -6,7 +6,9 @@
 // the caller left) and only when nothing else holds it (a record set still open on it keeps it
 // out). Idle sessions are kept for kIdleLifetime at most, kMaxIdlePerKey per key and kMaxIdle
 // in all, the oldest going first. "Pooling=false" in a connection string keeps its sessions out.
-// Safe to use from many threads; a session is used by one thread at a time.
+// Safe to use from many threads; a session is used by one thread at a time. A child process
+// made by fork() starts with an empty pool: the idle sessions it inherited share their
+// connections with the parent, so the child neither uses nor closes them.
 #pragma once
 
 #include <atomic>
@@ -59,6 +61,8 @@ class SessionPool {
   // Removes idle sessions beyond the limits into `evicted`. Needs mutex_.
   void trim(Entry& e, std::vector<std::shared_ptr<Session>>& evicted);
   static void close_all(std::vector<std::shared_ptr<Session>>& sessions) noexcept;
+  // In a child process after fork(): forgets the idle sessions without closing them.
+  void abandon_idle() noexcept;
 
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;

@@ -351,24 +351,51 @@ const std::vector<int>& Recordset::table_columns() {
   for (size_t i = 0; i < cols.visible(); ++i) {
     const ColumnInfo& c = cols[i];
     if (!c.table.empty() && !text::iequals(c.table, t.name)) continue;
-    const std::string& origin = c.origin.empty() ? c.name : c.origin;
-    for (size_t k = 0; k < t.columns->size(); ++k) {
-      if (text::iequals((*t.columns)[k].name, origin)) {
-        table_columns_[i] = static_cast<int>(k);
-        break;
-      }
-    }
+    if (const auto k = table_column(t, c)) table_columns_[i] = static_cast<int>(*k);
   }
   table_columns_ready_ = true;
   return table_columns_;
 }
 
-std::optional<size_t> Recordset::identity_of(const TableInfo& t) const {
+std::vector<size_t> Recordset::identities_of(const TableInfo& t) const {
   const Columns& cols = *columns_;
+  std::vector<size_t> found;
   for (size_t i = cols.visible(); i < cols.size(); ++i) {
-    if (cols[i].identity && text::iequals(cols[i].table, t.name)) return i;
+    if (cols[i].identity && text::iequals(cols[i].table, t.name)) found.push_back(i);
+  }
+  return found;
+}
+
+std::optional<size_t> Recordset::table_column(const TableInfo& t, const ColumnInfo& c) {
+  const std::string& origin = c.origin.empty() ? c.name : c.origin;
+  for (size_t k = 0; k < t.columns->size(); ++k) {
+    if (text::iequals((*t.columns)[k].name, origin)) return k;
   }
   return std::nullopt;
+}
+
+// The row's identity as the engine read it: its row id, or the columns that tell it (its key,
+// or all of its columns for a table found by values).
+bool Recordset::locate_by_identity(const TableInfo& t, RowLocator& where) {
+  const std::vector<size_t> identities = identities_of(t);
+  if (identities.empty()) return false;
+  const Row& original = rows_[pos_];
+  const bool told_by_key = t.has_rowid || !t.key.empty();
+  if (told_by_key && std::all_of(identities.begin(), identities.end(), [&](size_t i) { return original[i].is_null(); })) {
+    // An outer join that found no row of this table: there is no row to change.
+    throw ComError(err::kNotUpdatable, std::string(kSource),
+                   "The current row holds no row of table '" + t.name + "' to change.");
+  }
+  if (identities.size() == 1 && t.has_rowid) {
+    where.rowid = static_cast<int64_t>(to_double(original[identities[0]]));
+    return true;
+  }
+  for (size_t i : identities) {
+    const auto k = table_column(t, (*columns_)[i]);
+    if (!k) return false;
+    where.match.emplace_back(*k, original[i]);
+  }
+  return true;
 }
 
 RowLocator Recordset::locate_current(const TableInfo& t) {
@@ -377,25 +404,21 @@ RowLocator Recordset::locate_current(const TableInfo& t) {
     where.rowid = rowids_[pos_];
     return where;
   }
+  if (locate_by_identity(t, where)) return where;
+  // By the primary key, when the record set holds all of it; by every column of a table whose
+  // rows are found by their values.
   const Row& original = rows_[pos_];
-  if (const auto identity = identity_of(t)) {
-    const Variant& id = original[*identity];
-    if (id.is_null()) {
-      // An outer join that found no row of this table: there is no row to change.
-      throw ComError(err::kNotUpdatable, std::string(kSource),
-                     "The current row holds no row of table '" + t.name + "' to change.");
-    }
-    where.rowid = static_cast<int64_t>(to_double(id));
-    return where;
-  }
-  // By the primary key, when the record set holds all of it.
   const auto& map = table_columns();
-  for (size_t k : t.key) {
+  std::vector<size_t> telling = t.key;
+  if (t.key.empty() && t.found_by_values) {
+    for (size_t k = 0; k < t.columns->size(); ++k) telling.push_back(k);
+  }
+  for (size_t k : telling) {
     const auto at = std::find(map.begin(), map.end(), static_cast<int>(k));
     if (at == map.end()) break;
     where.match.emplace_back(k, original[static_cast<size_t>(at - map.begin())]);
   }
-  if (t.key.empty() || where.match.size() != t.key.size()) {
+  if (telling.empty() || where.match.size() != telling.size()) {
     throw ComError(err::kNotUpdatable, std::string(kSource),
                    "The row of table '" + t.name +
                        "' to change cannot be identified: the record set holds neither its row id nor its whole "
@@ -406,7 +429,19 @@ RowLocator Recordset::locate_current(const TableInfo& t) {
 
 void Recordset::set_current_rowid(const TableInfo& t, int64_t rowid) {
   if (pos_ < rowids_.size()) rowids_[pos_] = rowid;
-  if (const auto identity = identity_of(t)) rows_[pos_][*identity] = Variant(static_cast<double>(rowid));
+  const std::vector<size_t> identities = identities_of(t);
+  if (identities.size() == 1 && t.has_rowid) rows_[pos_][identities[0]] = Variant(static_cast<double>(rowid));
+}
+
+void Recordset::set_current_identities(const TableInfo& t, const std::vector<size_t>& columns, const Row& values) {
+  const std::vector<size_t> identities = identities_of(t);
+  if (identities.size() == 1 && t.has_rowid) return;  // the row id: set_current_rowid
+  for (size_t i : identities) {
+    const auto k = table_column(t, (*columns_)[i]);
+    if (!k) continue;
+    const auto written = std::find(columns.begin(), columns.end(), *k);
+    if (written != columns.end()) rows_[pos_][i] = values[static_cast<size_t>(written - columns.begin())];
+  }
 }
 
 void Recordset::Update() {
@@ -445,11 +480,13 @@ void Recordset::Update() {
     pos_ = rows_.size() - 1;
     bof_ = false;
     if (t.has_rowid) set_current_rowid(t, rowid);
+    set_current_identities(t, columns, values);
   } else {
     const RowLocator where = locate_current(t);
     if (session().update(t, columns, values, where) == 0) fail(err::kRowNotFound);
     rows_[pos_] = std::move(edit_values_);
     if (new_rowid) set_current_rowid(t, *new_rowid);
+    set_current_identities(t, columns, values);
   }
   reset_edit();
 }

@@ -174,11 +174,19 @@ class Recordset : public Dispatch {
   RowLocator locate_current(const TableInfo& table);
   // Index in the table of each record-set column that belongs to it (or -1).
   const std::vector<int>& table_columns();
-  // The record set's identity column of `table`, if it has one.
-  std::optional<size_t> identity_of(const TableInfo& table) const;
+  // The record set's identity columns of `table` (none, its row id, or the columns that tell
+  // its rows apart).
+  std::vector<size_t> identities_of(const TableInfo& table) const;
+  // The column of `table` that the record-set column `c` reads, if any.
+  static std::optional<size_t> table_column(const TableInfo& table, const ColumnInfo& c);
+  // Fills `where` from the current row's identity columns of `table`; false when it has none.
+  // Raises 3251 when they hold no row (an outer join that found none).
+  bool locate_by_identity(const TableInfo& table, RowLocator& where);
   // After a write changed the row id of the current row (a new row, a changed key that is the
   // row id), the identity the record set keeps for it.
   void set_current_rowid(const TableInfo& table, int64_t rowid);
+  // After a write of `columns` with `values`, the identity columns that read them take them.
+  void set_current_identities(const TableInfo& table, const std::vector<size_t>& columns, const Row& values);
 
   int32_t cursor_location_ = location::kServer;
   int32_t page_size_ = 10;

@@ -58,6 +58,35 @@ Variant to_column_value(const Variant& value, FieldKind kind) {
   return v;
 }
 
+Variant whole_number(int64_t v, FieldKind kind) {
+  if (kind == FieldKind::Integer16 && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  if (kind == FieldKind::Byte && v >= 0 && v <= 255) return static_cast<uint8_t>(v);
+  if (kind == FieldKind::Boolean) return v != 0;
+  if (kind == FieldKind::Real) return static_cast<double>(v);
+  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  return static_cast<double>(v);
+}
+
+std::string without_password(std::string_view s) {
+  std::string out;
+  size_t pos = 0;
+  while (pos <= s.size()) {
+    size_t end = s.find(';', pos);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view part = s.substr(pos, end - pos);
+    const size_t eq = part.find('=');
+    const std::string key = eq == std::string_view::npos ? std::string() : text::ascii_lower(text::trim(part.substr(0, eq)));
+    if (key == "pwd" || key == "password") {
+      out.append(part.substr(0, eq + 1)).append("***");
+    } else {
+      out.append(part);
+    }
+    if (end < s.size()) out.push_back(';');
+    pos = end + 1;
+  }
+  return out;
+}
+
 std::map<std::string, std::string> parse_connection_string(std::string_view s) {
   std::map<std::string, std::string> parts;
   size_t pos = 0;

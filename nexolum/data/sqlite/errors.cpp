@@ -22,10 +22,4 @@ void raise_engine_error(sqlite3* db, int code) {
   throw ComError(error_number(code), std::string(kSource), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
-void refuse_nul(size_t position) {
-  std::string message = "The statement holds a NUL character (at byte ";
-  message.append(std::to_string(position + 1)).append("); nothing of it was run.");
-  throw ComError(err::kStatementRefused, std::string(kSource), std::move(message));
-}
-
 }  // namespace nexolum::sqlite

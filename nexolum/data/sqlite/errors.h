@@ -20,8 +20,4 @@ int32_t error_number(int code);
 // connection is null).
 [[noreturn]] void raise_engine_error(sqlite3* db, int code);
 
-// Raises -2147217900 for a statement text that holds a NUL character, which the engine would
-// read as the end of the text: nothing of it runs.
-[[noreturn]] void refuse_nul(size_t position);
-
 }  // namespace nexolum::sqlite

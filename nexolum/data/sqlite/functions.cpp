@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "nexolum/data/sql_adaptation.h"
 #include "nexolum/data/sqlite/dialect.h"
 #include "nexolum/frame/date.h"
 #include "nexolum/frame/text.h"
@@ -182,10 +183,10 @@ struct Function {
 };
 
 const Function kFunctions[] = {
-    {function_name::kGetDate, 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, getdate},
-    {function_name::kToInteger, 1, kPure, to_integer},
-    {function_name::kLeft, 2, kPure, left},
-    {function_name::kDatePart, 2, kPure, datepart},
+    {sql::function_name::kGetDate, 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, getdate},
+    {sql::function_name::kToInteger, 1, kPure, to_integer},
+    {sql::function_name::kLeft, 2, kPure, left},
+    {sql::function_name::kDatePart, 2, kPure, datepart},
     {"upper", 1, kPure, map_case<text::upper>},
     {"lower", 1, kPure, map_case<text::lower>},
 };

@@ -1,7 +1,7 @@
 #include "nexolum/data/sqlite/numbering.h"
 
 #include "nexolum/data/sql_lexer.h"
-#include "nexolum/data/sqlite/dialect.h"
+#include "nexolum/data/sql_adaptation.h"
 #include "nexolum/frame/text.h"
 
 namespace nexolum::sqlite {
@@ -48,7 +48,7 @@ std::optional<std::string> indexed_numbering(std::string_view sql) {
   const std::string number(kNumber);
   const std::string largest = "(SELECT MAX(" + number + ") FROM chaveunica WHERE " + code + " = ?1)";
   // The statement as written (adapted): every row of the code read.
-  const std::string scan = "(SELECT IFNULL(MAX(" + std::string(function_name::kToInteger) + "(substr(DESCRICAO, " +
+  const std::string scan = "(SELECT IFNULL(MAX(" + std::string(sql::function_name::kToInteger) + "(substr(DESCRICAO, " +
                            position + ", 8000))) + 1, " + start + ") FROM chaveunica WHERE DESCRICAO >= ?1 AND "
                            "DESCRICAO < ?2)";
   return "SELECT CASE WHEN " + position + " = length(?1) + 1 AND substr(?1, -1) = '#' AND ?2 = substr(?1, 1, length(?1) - 1) || '$'"

@@ -75,7 +75,7 @@ void Session::call_procedure(std::string_view name, std::vector<db::ProcedurePar
                    "Could not find stored procedure '" + std::string(name) + "'.");
   }
   const std::string body = found.rows[0][0].is_string() ? found.rows[0][0].as_string() : std::string();
-  if (body.find('\0') != std::string::npos) refuse_nul(body.find('\0'));
+  db::refuse_nul(body, kSource);
 
   Savepoint savepoint(db_.get());
   db::TransactionGuard unit(savepoint);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "nexolum/data/db/row_statements.h"
 #include "nexolum/data/sqlite/handles.h"
-#include "nexolum/data/sqlite/row_writer.h"
 #include "nexolum/data/sqlite/values.h"
 #include "nexolum/frame/text.h"
 
@@ -66,13 +66,13 @@ std::shared_ptr<const db::TableInfo> SchemaInfo::table(sqlite3* db, std::string_
   if (refresh) execute(db, "SELECT count(*) FROM sqlite_schema");
   // Preparing a select of the table gives the engine's own message when it does not exist, and
   // makes the connection notice a schema changed elsewhere.
-  StatementHandle probe = prepare(db, "SELECT * FROM " + quote_identifier(name));
+  StatementHandle probe = prepare(db, "SELECT * FROM " + db::quote_name(name));
   std::vector<db::ColumnInfo> columns = column_list(probe.get());
 
   auto info = std::make_shared<db::TableInfo>();
   info->name = columns.empty() || columns[0].table.empty() ? std::string(name) : columns[0].table;
   info->has_rowid = has_rowid(db, info->name);
-  StatementHandle ti = prepare(db, "PRAGMA table_info(" + quote_identifier(info->name) + ")");
+  StatementHandle ti = prepare(db, "PRAGMA table_info(" + db::quote_name(info->name) + ")");
   std::vector<std::pair<int, size_t>> keys;
   for (size_t index = 0; sqlite3_step(ti.get()) == SQLITE_ROW; ++index) {
     if (index >= columns.size()) continue;

@@ -8,11 +8,11 @@
 #include <map>
 #include <mutex>
 
+#include "nexolum/data/db/row_statements.h"
 #include "nexolum/data/sql_lexer.h"
 #include "nexolum/data/sqlite/dialect.h"
 #include "nexolum/data/sqlite/errors.h"
 #include "nexolum/data/sqlite/numbering.h"
-#include "nexolum/data/sqlite/row_writer.h"
 #include "nexolum/data/sqlite/values.h"
 #include "nexolum/frame/error.h"
 #include "nexolum/frame/text.h"
@@ -33,37 +33,12 @@ constexpr size_t kStatementCacheSize = 128;
 constexpr char kOwnStatement = '\x02';
 constexpr char kForUpdate = '\x01';
 
-// The first two words of a statement, lower case.
-std::pair<std::string, std::string> leading_words(std::string_view sql) {
-  sql::Lexer lex(sql);
-  const sql::Token first = lex.next_significant();
-  const sql::Token second = lex.next_significant();
-  auto word = [&](const sql::Token& t) {
-    return t.kind == sql::TokenKind::Word ? text::ascii_lower(sql::text_of(sql, t)) : std::string();
-  };
-  return {word(first), word(second)};
-}
-
-bool changes_schema(std::string_view sql) {
-  const std::string first = leading_words(sql).first;
-  return first == "create" || first == "alter" || first == "drop";
-}
-
 // Statements that change the connection itself rather than the database: settings, attached
 // databases, temporary objects. A session that ran one is not handed to another open.
 bool changes_session(std::string_view sql) {
-  const auto [first, second] = leading_words(sql);
+  const auto [first, second] = sql::leading_words(sql);
   return first == "pragma" || first == "attach" || first == "detach" ||
          (first == "create" && (second == "temp" || second == "temporary"));
-}
-
-// Only blanks, comments and semicolons.
-bool nothing_to_run(std::string_view sql) {
-  sql::Lexer lex(sql);
-  for (sql::Token t = lex.next_significant(); t.kind != sql::TokenKind::End; t = lex.next_significant()) {
-    if (!sql::is_punct(sql, t, ';')) return false;
-  }
-  return true;
 }
 
 // The PRAGMA of the connection string's "Synchronous" option (Full when not given).
@@ -220,7 +195,7 @@ db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Va
 db::ResultSet Session::run_text(std::string_view sql, const std::vector<Variant>& params, int64_t max_rows,
                                 int64_t* changes, bool identities) {
   check_open();
-  if (const size_t nul = sql.find('\0'); nul != std::string_view::npos) refuse_nul(nul);
+  db::refuse_nul(sql, kSource);
   const sql::Parameterized turned = sql::parameterize(sql, params);
   const std::string_view text = turned.changed ? std::string_view(turned.text) : sql;
   std::string prefixed;
@@ -242,7 +217,7 @@ CachedStatement* Session::cached(std::string_view key, std::string_view text, bo
     if (turned) return nullptr;
     throw;
   }
-  if (tail && !nothing_to_run(std::string_view(tail))) return nullptr;  // several statements
+  if (tail && !sql::nothing_to_run(std::string_view(tail))) return nullptr;  // several statements
   size_t identity_count = 0;
   if (identities && stmt) {
     std::string rewritten = with_row_identities(engine_sql, stmt.get());
@@ -266,7 +241,7 @@ CachedStatement Session::make_entry(StatementHandle stmt, std::string_view engin
     entry.reprepared = sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
   }
   entry.stmt = std::move(stmt);
-  entry.changes_schema = changes_schema(engine_sql);
+  entry.changes_schema = sql::changes_schema(engine_sql);
   entry.changes_session = changes_session(engine_sql);
   return entry;
 }
@@ -326,7 +301,7 @@ db::ResultSet Session::run_each(std::string_view sql, const std::vector<Variant>
     if (rc != SQLITE_DONE) raise_engine_error(db_.get(), rc);
     if (sqlite3_column_count(stmt.get()) == 0) changed += sqlite3_changes64(db_.get());
     const std::string_view ran = sqlite3_sql(stmt.get());
-    after_run(changes_schema(ran), changes_session(ran));
+    after_run(sql::changes_schema(ran), changes_session(ran));
   }
   if (changes) *changes = changed;
   return result;
@@ -361,7 +336,7 @@ std::shared_ptr<const db::TableInfo> Session::table(std::string_view name, bool 
 
 db::ResultSet Session::read_table(const db::TableInfo& t) {
   check_open();
-  const std::string sql = (t.has_rowid ? "SELECT rowid, * FROM " : "SELECT * FROM ") + quote_identifier(t.name);
+  const std::string sql = (t.has_rowid ? "SELECT rowid, * FROM " : "SELECT * FROM ") + db::quote_name(t.name);
   std::string key(1, kOwnStatement);
   key += sql;
   CachedStatement* entry = cache_.find(key);

@@ -4,21 +4,13 @@
 
 #include <string_view>
 
+#include "nexolum/data/db/engine.h"
 #include "nexolum/data/sqlite/errors.h"
 #include "nexolum/frame/convert.h"
 #include "nexolum/frame/error.h"
 
 namespace nexolum::sqlite {
 namespace {
-
-Variant whole_number(sqlite3_int64 v, db::FieldKind kind) {
-  if (kind == db::FieldKind::Integer16 && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
-  if (kind == db::FieldKind::Byte && v >= 0 && v <= 255) return static_cast<uint8_t>(v);
-  if (kind == db::FieldKind::Boolean) return v != 0;
-  if (kind == db::FieldKind::Real) return static_cast<double>(v);
-  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
-  return static_cast<double>(v);
-}
 
 // Text that has exactly the form the database stores dates in.
 bool looks_like_stored_date(std::string_view s) {
@@ -90,7 +82,7 @@ Variant read_value(sqlite3_stmt* stmt, int col, db::FieldKind kind) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
       if (kind == db::FieldKind::Date) return Date{static_cast<double>(v)};
-      return whole_number(v, kind);
+      return db::whole_number(v, kind);
     }
     case SQLITE_FLOAT: {
       const double d = sqlite3_column_double(stmt, col);
