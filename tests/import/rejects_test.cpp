@@ -99,6 +99,27 @@ TEST(Rejects, ARowThatFailsHalfWayLeavesNothing) {
   EXPECT_EQ(count_rows(shop.db, "CRM_CLASSEPRODUTOS_NEGOCIO"), 1);
 }
 
+// A column without a name is passed over while its cells are empty (spreadsheets save such
+// columns after the last one); a cell of it that holds text refuses its line, and the reject
+// file keeps that cell where it was, so that nothing the file says is dropped in silence.
+TEST(Rejects, TextUnderAColumnWithoutANameRefusesTheLineAndStaysInTheRejectFile) {
+  TempDir dir;
+  Shop shop;
+  const auto file = dir.path() / "empresas.csv";
+  write_file(file,
+             "nome;categoria;;cidade;\n"
+             "Loja 1;Prospect;;Porto Alegre;\n"
+             "Loja 2;Prospect;ligar às 9h;Porto Alegre;\n"
+             "Loja 3;Prospect;;Porto Alegre;fiado\n");
+  EXPECT_EQ(run_import("companies", file, shop.path()).status, 1);
+  EXPECT_EQ(read_file(dir.path() / "empresas.rejects.csv"),
+            "\xEF\xBB\xBF"
+            "linha;erro;nome;categoria;;cidade;\r\n"
+            "3;cell 3 holds text, but its column has no name in the header;Loja 2;Prospect;ligar às 9h;Porto Alegre;\r\n"
+            "4;cell 5 holds text, but its column has no name in the header;Loja 3;Prospect;;Porto Alegre;fiado\r\n");
+  EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 1);
+}
+
 // A row whose failure ends the whole transaction (a trigger that rolls it back): the rows done
 // before it in the same batch are done again on their own and imported, the row is refused with
 // the database's reason, and nothing of it stays.

@@ -104,7 +104,14 @@ void RowSource::map_cells(InputRow& row) const {
       beyond.push_back(row.cells[i]);
       continue;
     }
-    if (!targets[i]) continue;
+    if (!targets[i]) {
+      if (!header_->unnamed()[i]) continue;
+      if (!row.cells[i].empty() && row.problem.empty()) {
+        row.problem = "cell " + std::to_string(i + 1) + " holds text, but its column has no name in the header";
+      }
+      own.push_back(row.cells[i]);
+      continue;
+    }
     own.push_back(row.cells[i]);
     const size_t column = *targets[i];
     row.values[column] = known[column].cell == Cell::kText ? csv::unguard_formula(row.cells[i]) : row.cells[i];
