@@ -71,6 +71,44 @@ TEST(CsvReader, ALineLongerThanOneMegabyteIsRefusedAndTheNextLineReadAsUsual) {
   EXPECT_EQ(records[2].cells, (std::vector<std::string>{"c", "d"}));
 }
 
+struct LongCase {
+  const char* name;
+  std::string input;
+  std::vector<Record> expected;  // cells of refused records are not kept
+};
+
+class LongRecords : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(LongRecords, AreReadToTheirEndAndOnlyTheTooLongRefused) {
+  const auto records = read_all(GetParam().input, ';');
+  ASSERT_EQ(records.size(), GetParam().expected.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].line, GetParam().expected[i].line) << "record " << i;
+    if (GetParam().expected[i].problem.empty()) {
+      EXPECT_EQ(records[i].cells, GetParam().expected[i].cells) << "record " << i;
+    }
+    EXPECT_EQ(records[i].problem, GetParam().expected[i].problem) << "record " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LongRecords,
+    ::testing::Values(
+        // The lines inside a long quoted cell are the cell's, not records that could be imported.
+        LongCase{"QuotedCellWithLineBreaks",
+                 "a;b\n" "x;\"" + std::string(kMaxRecordBytes, 'n') + "\nL5;Prospect;Porto Alegre\r\nfim\";y\nc;d\n",
+                 {{1, {"a", "b"}, ""}, {2, {}, "the record on lines 2 to 4 is longer than 1 MB"}, {5, {"c", "d"}, ""}}},
+        LongCase{"QuotedCellNeverClosed", "a;b\n\"" + std::string(kMaxRecordBytes, 'n') + "\nc;d\n",
+                 {{1, {"a", "b"}, ""},
+                  {2, {}, "the quoted cell that starts on line 2 is not closed before the end of the file"}}},
+        // A quote that opens no cell, met after the limit, is text as it is before it.
+        LongCase{"UnquotedCellWithAQuote", std::string(kMaxRecordBytes, 'n') + "x\"y\nz\n",
+                 {{1, {}, "the line is longer than 1 MB"}, {2, {"z"}, ""}}},
+        // The limit is the record's text; the line break that ends it does not count.
+        LongCase{"ExactlyTheLimit", std::string(kMaxRecordBytes - 2, 'n') + ";x\r\ny\n",
+                 {{1, {std::string(kMaxRecordBytes - 2, 'n'), "x"}, ""}, {2, {"y"}, ""}}}),
+    [](const ::testing::TestParamInfo<LongCase>& info) { return std::string(info.param.name); });
+
 TEST(CsvReader, CountsTheBytesItRead) {
   std::istringstream in("ab,c\r\nd\r\n");
   Reader reader(in, ',');

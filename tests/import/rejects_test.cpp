@@ -99,6 +99,56 @@ TEST(Rejects, ARowThatFailsHalfWayLeavesNothing) {
   EXPECT_EQ(count_rows(shop.db, "CRM_CLASSEPRODUTOS_NEGOCIO"), 1);
 }
 
+// A column without a name is passed over while its cells are empty (spreadsheets save such
+// columns after the last one); a cell of it that holds text refuses its line, and the reject
+// file keeps that cell where it was, so that nothing the file says is dropped in silence.
+TEST(Rejects, TextUnderAColumnWithoutANameRefusesTheLineAndStaysInTheRejectFile) {
+  TempDir dir;
+  Shop shop;
+  const auto file = dir.path() / "empresas.csv";
+  write_file(file,
+             "nome;categoria;;cidade;\n"
+             "Loja 1;Prospect;;Porto Alegre;\n"
+             "Loja 2;Prospect;ligar às 9h;Porto Alegre;\n"
+             "Loja 3;Prospect;;Porto Alegre;fiado\n");
+  EXPECT_EQ(run_import("companies", file, shop.path()).status, 1);
+  EXPECT_EQ(read_file(dir.path() / "empresas.rejects.csv"),
+            "\xEF\xBB\xBF"
+            "linha;erro;nome;categoria;;cidade;\r\n"
+            "3;cell 3 holds text, but its column has no name in the header;Loja 2;Prospect;ligar às 9h;Porto Alegre;\r\n"
+            "4;cell 5 holds text, but its column has no name in the header;Loja 3;Prospect;;Porto Alegre;fiado\r\n");
+  EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 1);
+}
+
+// A row whose failure ends the whole transaction (a trigger that rolls it back): the rows done
+// before it in the same batch are done again on their own and imported, the row is refused with
+// the database's reason, and nothing of it stays.
+TEST(Rejects, ARowThatEndsTheBatchTransactionIsRefusedAloneWithTheReason) {
+  TempDir dir;
+  Shop shop;
+  exec_sql(shop.db,
+           "CREATE TRIGGER desfaz_tudo BEFORE INSERT ON pessoajuridica"
+           " WHEN (SELECT NOME FROM item WHERE OID = NEW.oid) = 'Desfaz'"
+           " BEGIN SELECT RAISE(ROLLBACK, 'transação desfeita'); END;");
+  const auto file = dir.path() / "empresas.csv";
+  write_file(file, std::string(kHeader) +
+                       "Antes 1;Prospect;Porto Alegre;;\n"
+                       "Antes 2;Prospect;Porto Alegre;;\n"
+                       "Desfaz;Prospect;Porto Alegre;;\n"
+                       "Depois;Prospect;Porto Alegre;;\n"
+                       "ANTES 1;Prospect;Porto Alegre;;\n");
+  const int64_t items = count_rows(shop.db, "item");
+  const CommandRun run = run_import("companies", file, shop.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("companies: 3 of 5 rows imported, 2 refused"), std::string::npos) << run.out << run.err;
+  const std::string rejects = read_file(dir.path() / "empresas.rejects.csv");
+  EXPECT_NE(rejects.find("\r\n4;\"transação desfeita (error "), std::string::npos) << rejects;
+  EXPECT_NE(rejects.find("\r\n6;line 2 of this file registers a company of that name;"), std::string::npos) << rejects;
+  EXPECT_EQ(count_rows(shop.db, "item WHERE NOME IN ('Antes 1', 'Antes 2', 'Depois')"), 3);
+  EXPECT_EQ(count_rows(shop.db, "item WHERE NOME = 'Desfaz'"), 0);
+  EXPECT_EQ(count_rows(shop.db, "item") - items, 6);  // three companies with an address each
+}
+
 TEST(Rejects, OfDealsNameTheColumnAndTheValue) {
   TempDir dir;
   Shop shop;
@@ -131,7 +181,7 @@ TEST(Rejects, OfDealsNameTheColumnAndTheValue) {
             "writes it\";Loja;A;Maria;05/03/25;;;;\r\n"
             "3;\"the column \"\"valor_previsto\"\" holds \"\"1234.50\"\", which is no number as the Brazilian settings "
             "write it (1.234,56)\";Loja;B;;;1234.50;;;\r\n"
-            "4;the line has 9 cells, more than the 8 columns of the header;Loja;C;;;;;;\r\n"
+            "4;the line has 9 cells, more than the 8 columns of the header;Loja;C;;;;;;;mais\r\n"
             "5;\"a loss reason (\"\"motivo\"\") needs the closing date (\"\"fechamento\"\")\";Loja;D;;;;;;7\r\n"
             "6;\"no contact of that company is called \"\"Pedro\"\"\";Loja;E;Pedro;;;;;\r\n"
             "7;\"the column \"\"classes_produto\"\" holds \"\"3,x\"\", which is no list of OIDs separated by commas\";"

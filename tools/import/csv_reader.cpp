@@ -42,9 +42,20 @@ bool Reader::next(Record& record) {
   size_t size = 0;
   bool quoted = false;      // inside a quoted cell
   bool after_quote = false; // a quoted cell's closing quote was read
+  bool too_long = false;    // past kMaxRecordBytes: read on to the record's end, keeping nothing
+  bool cell_begun = false;  // the current cell holds a byte (kept or not)
   size_t quote_line = 0;    // where the open quoted cell started
+  // A record too long to keep is still read to its own end, quoted line breaks included, so
+  // that the lines inside its quoted cells are never taken for records of their own.
+  const auto refuse_length = [&] {
+    record.cells.assign(1, std::string());
+    record.problem = record.line == line_ ? std::string("the line is longer than 1 MB")
+                                          : "the record on lines " + std::to_string(record.line) + " to " +
+                                                std::to_string(line_) + " is longer than 1 MB";
+  };
   for (int c = get();; c = get()) {
     if (c == kEnd) {
+      if (too_long) refuse_length();
       if (quoted) {
         record.problem = "the quoted cell that starts on line " + std::to_string(quote_line) +
                          " is not closed before the end of the file";
@@ -56,13 +67,12 @@ bool Reader::next(Record& record) {
       skip_line();
       return true;
     }
-    if (++size > kMaxRecordBytes) {
+    // The line break that ends the record is not part of it.
+    if ((quoted || !is_line_break(c)) && ++size > kMaxRecordBytes && !too_long) {
+      too_long = true;
       record.cells.assign(1, std::string());
-      record.problem = "the line is longer than 1 MB";
-      if (!is_line_break(c)) skip_line();
-      else end_line(c);
-      return true;
     }
+    if (too_long) record.cells.back().clear();
     std::string& cell = record.cells.back();
     if (quoted) {
       if (c == '"') {
@@ -86,11 +96,13 @@ bool Reader::next(Record& record) {
       continue;
     }
     if (c == separator_) {
-      record.cells.emplace_back();
+      if (!too_long) record.cells.emplace_back();
       after_quote = false;
+      cell_begun = false;
       continue;
     }
     if (is_line_break(c)) {
+      if (too_long) refuse_length();
       end_line(c);
       return true;
     }
@@ -101,13 +113,15 @@ bool Reader::next(Record& record) {
       cell.push_back(static_cast<char>(c));
       continue;
     }
-    if (c == '"' && cell.empty()) {
+    if (c == '"' && !cell_begun) {
       quoted = true;
+      cell_begun = true;
       quote_line = line_;
       continue;
     }
     // A quote inside an unquoted cell is taken as it is.
     cell.push_back(static_cast<char>(c));
+    cell_begun = true;
   }
 }
 

@@ -14,8 +14,9 @@
 
 namespace quorvane::csv {
 
-// The longest record the reader keeps: a longer one is refused (its cells are not kept) and the
-// reader starts again after the line break that follows.
+// The longest record the reader keeps, its line breaks inside quoted cells included: a longer
+// one is refused (its cells are not kept), read on to its own end, and the reader goes on with
+// the record after it.
 constexpr size_t kMaxRecordBytes = size_t{1} << 20;
 
 struct Record {
@@ -44,7 +45,7 @@ class Reader {
   int peek();
   // After a line break character `c` already read: consumes the LF of a CRLF and counts the line.
   void end_line(int c);
-  // Skips to just after the next line break, for a record that is too long.
+  // Skips to just after the next line break, for a record that holds a NUL byte.
   void skip_line();
 
   std::streambuf& in_;

@@ -1,6 +1,7 @@
 // What export writes for each kind of file: the rows the run's seller may see, through the same
 // visibility subqueries that pages embed (CRM.String_Empresa_Vendedor with the customers,
-// CRM.String_Negocio_Vendedor for open, closed and lost deals), in the columns of file_kinds.h
+// the seller and company parts of CRM.String_Negocio_Vendedor for deals of every outcome, open,
+// closed by their date alone and lost), in the columns of file_kinds.h
 // and in OID order. References go out by name, numbers and dates as the Brazilian settings
 // write them ("1234,5", "05/03/2025"), text cells guarded against formulas.
 //

@@ -82,9 +82,11 @@ Header::Header(Kind kind, const std::vector<std::string>& names) : kind_(kind) {
   for (const std::string& raw : names) {
     const std::string name = normalized(raw);
     // A column without a name (spreadsheets save the empty columns after the last one) and the
-    // reject file's own columns carry nothing to import.
+    // reject file's own columns carry nothing to import; the first stays in a reject file.
+    unnamed_.push_back(name.empty());
     if (name.empty() || name == kRejectColumns[0] || name == kRejectColumns[1]) {
       targets_.emplace_back();
+      if (name.empty()) own_names_.push_back(raw);
       continue;
     }
     size_t index = 0;

@@ -4,8 +4,9 @@
 // or to blanks around them, in any order. A column marked required must be there; the others
 // may be left out (their cells are then empty). Columns a kind does not know make the file
 // refused, so that a misspelt column is never dropped in silence; only columns without a name
-// and "linha" and "erro", the two columns a reject file adds in front of the input's own, are
-// known to every kind and ignored, so that a corrected reject file imports as it is.
+// (while their cells are empty) and "linha" and "erro", the two columns a reject file adds in
+// front of the input's own, are known to every kind and ignored, so that a corrected reject file
+// imports as it is.
 //
 // References to other objects are by name, as a shop's spreadsheet holds them (a city by its
 // name, a company by its name, a seller by the login); product classes and loss reasons, which
@@ -70,12 +71,17 @@ class Header {
   Kind kind() const { return kind_; }
   // For each cell of a record, the column it fills, or nothing for a column that is ignored.
   const std::vector<std::optional<size_t>>& targets() const { return targets_; }
-  // The header's cells without the ignored columns, as given.
+  // For each cell of a record, whether its column has no name: such a column is ignored while
+  // its cells are empty, but a cell of it that holds text refuses the line (what it says would
+  // otherwise be dropped in silence).
+  const std::vector<bool>& unnamed() const { return unnamed_; }
+  // The header's cells without the reject file's own columns, as given.
   const std::vector<std::string>& own_names() const { return own_names_; }
 
  private:
   Kind kind_;
   std::vector<std::optional<size_t>> targets_;
+  std::vector<bool> unnamed_;
   std::vector<std::string> own_names_;
 };
 

@@ -161,7 +161,8 @@ void RowBatches::replay_alone(std::vector<Pending> rows) {
     } catch (const nexolum::ComError& e) {
       refusal = refusal_text(e);
     } catch (const BatchLost&) {
-      refusal = "the database lost the row's transaction";
+      // The reason the database gave, when it gave one, before it ended the transaction.
+      refusal = (refusal ? *refusal + "; " : std::string()) + "the database ended the row's transaction";
     }
     abandon();
     row.task.settle(refusal);

@@ -92,21 +92,35 @@ void RowSource::map_cells(InputRow& row) const {
   const auto known = columns(kind_);
   row.values.assign(known.size(), std::string());
   std::vector<std::string> own;
+  std::vector<std::string> beyond;  // the cells past the header's columns, up to the last one that holds text
   for (size_t i = 0; i < row.cells.size(); ++i) {
     if (i >= targets.size()) {
-      if (!row.cells[i].empty() && row.problem.empty()) {
+      if (row.cells[i].empty()) continue;
+      if (row.problem.empty()) {
         row.problem = "the line has " + std::to_string(row.cells.size()) + " cells, more than the " +
                       std::to_string(targets.size()) + " columns of the header";
       }
+      beyond.resize(i - targets.size());
+      beyond.push_back(row.cells[i]);
       continue;
     }
-    if (!targets[i]) continue;
+    if (!targets[i]) {
+      if (!header_->unnamed()[i]) continue;
+      if (!row.cells[i].empty() && row.problem.empty()) {
+        row.problem = "cell " + std::to_string(i + 1) + " holds text, but its column has no name in the header";
+      }
+      own.push_back(row.cells[i]);
+      continue;
+    }
     own.push_back(row.cells[i]);
     const size_t column = *targets[i];
     row.values[column] = known[column].cell == Cell::kText ? csv::unguard_formula(row.cells[i]) : row.cells[i];
   }
-  // The reject file repeats the input's own columns, without empty cells past the header.
+  // The reject file repeats the input's own columns, and after them the cells past the header
+  // that hold text, so that a line refused for them keeps all it said; empty cells past the
+  // header are left out.
   own.resize(header_->own_names().size());
+  own.insert(own.end(), beyond.begin(), beyond.end());
   row.cells = std::move(own);
 }
 
