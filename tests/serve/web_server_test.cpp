@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "demo_data.h"
+#include "nexolum/frame/date.h"
 #include "server_support.h"
 
 namespace quorvane::serve {
@@ -37,8 +38,13 @@ TEST_F(WebServerTest, TheItemsPageListsItemsAndGivesASafeSessionCookie) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_NE(res->body.find("<span id=\"total\">" + item_count() + "</span>"), std::string::npos) << res->body;
-  EXPECT_NE(res->body.find("<td class=\"name\">Empresas</td>"), std::string::npos);
-  EXPECT_NE(res->body.find("<td>01/01/2000</td>"), std::string::npos);  // a Date, written as the components write it
+  // The newest item, with its creation Date written as the components write it.
+  const std::string newest = " FROM item WHERE OID = (SELECT MAX(OID) FROM item)";
+  const auto created = nexolum::date::parse_iso(nexolum::testing::query_text(server_.db(), "SELECT CRIADOEM" + newest));
+  ASSERT_TRUE(created);
+  EXPECT_NE(res->body.find("<td class=\"name\">" + nexolum::testing::query_text(server_.db(), "SELECT NOME" + newest) +
+                           "</td><td>" + nexolum::date::to_text(*created) + "</td>"),
+            std::string::npos);
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
   EXPECT_NE(cookie.find("Path=/"), std::string::npos);
@@ -127,7 +133,12 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       "Application", "Request", "Response", "ScriptingContext", "Server", "Session",
       // the page library
       "MENU_NUMBER", "MENU_TOP", "OPEN_PAGES", "esc", "formEnd", "formStart", "hiddenField", "message", "out", "page",
-      "pageMain", "ref", "requireOption", "returnPath", "rows", "submitButton", "textField", "url", "userInfo", "writeMenu"};
+      "pageMain", "ref", "requireOption", "returnPath", "rows", "submitButton", "textField", "url", "userInfo", "writeMenu",
+      "ACTIVITY_KINDS", "FREE_INPUT", "MAX_LONG", "activityForm", "additionalDefinitions", "categoriesOf", "checkBoxes",
+      "choices", "contactsOf", "currentSeller", "dateField", "dateValue", "formScripts", "formText", "intList", "intValue",
+      "isNumberText", "isPost", "money", "notFound", "pageCRM", "pager", "postedAdditional", "query", "queryRows",
+      "queryValue", "requireVisible", "saveAdditional", "selectField", "textArea", "typedValue", "visibleCompanies",
+      "visibleDeals", "visiblePeople"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;

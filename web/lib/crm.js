@@ -105,9 +105,10 @@ function visiblePeople() {
   return queryRows("SELECT oid, nome FROM item WHERE oid IN (" + list.join(", ") + ") ORDER BY nome", ["oid", "nome"]);
 }
 
-// A value of money as the CRM writes it: 1.234,50.
+// A value of money as the CRM writes it: 1.234,50. (The number itself goes to converte, which
+// takes it as text the way the components write numbers, with a decimal comma.)
 function money(value) {
-  return value === null || value === undefined ? "" : pageCRM().converte(String(value));
+  return value === null || value === undefined ? "" : pageCRM().converte(value);
 }
 
 // The choices of a selection list as [{value, text}] from rows of oid and nome.
