@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -138,7 +139,7 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       "choices", "contactsOf", "currentSeller", "dateField", "dateValue", "formScripts", "formText", "intList", "intValue",
       "isNumberText", "isPost", "money", "notFound", "pageCRM", "pager", "postedAdditional", "query", "queryRows",
       "queryValue", "requireVisible", "saveAdditional", "selectField", "textArea", "typedValue", "visibleCompanies",
-      "visibleDeals", "visiblePeople"};
+      "visibleDeals", "visiblePeople", "startPage"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;
@@ -147,6 +148,48 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
     EXPECT_TRUE(allowed.count(name)) << "a page reaches " << name;
   }
   EXPECT_GT(count, 40);
+}
+
+TEST_F(WebServerTest, NothingAPageLeavesReachesTheNextPage) {
+  Visitor visitor = manager();
+  // More pages than page threads, one after the other: the threads run several each.
+  for (int i = 0; i < 12; ++i) {
+    auto res = visitor.get("/test/leave");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "undefined|&lt;|undefined") << "page " << i;
+  }
+}
+
+TEST_F(WebServerTest, PagesRunTheLibraryAsItIsOnDisk) {
+  Visitor visitor = manager();
+  const auto file = server_.web_dir() / "lib" / "zz_mark.js";
+  // What eight pages in a row answer (every page thread's ready heap is met).
+  auto library_says = [&] {
+    std::string said;
+    for (int i = 0; i < 8; ++i) {
+      auto res = visitor.get("/test/library");
+      said += res ? std::to_string(res->status) + ":" + res->body + ";" : "none;";
+    }
+    return said;
+  };
+  auto eight = [](const std::string& answer) {
+    std::string all;
+    for (int i = 0; i < 8; ++i) all += "200:" + answer + ";";
+    return all;
+  };
+  EXPECT_EQ(library_says(), eight("none"));
+  std::ofstream(file) << "function libraryMark() { return 'one'; }\n";
+  EXPECT_EQ(library_says(), eight("one"));
+  std::ofstream(file) << "function libraryMark() { return 'two, changed'; }\n";
+  EXPECT_EQ(library_says(), eight("two, changed"));
+  // The library runs before a request is known: its own code cannot reach the request.
+  std::ofstream(file) << "var kept = Session.Value('nota');\n";
+  auto failing = visitor.get("/test/library");
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(failing->status, 500);
+  EXPECT_NE(failing->body.find("only while a page runs"), std::string::npos) << failing->body;
+  std::filesystem::remove(file);
+  EXPECT_EQ(visitor.get("/test/library")->body, "none");
 }
 
 TEST_F(WebServerTest, HostObjectsRefuseWhatPagesMayNotDo) {

@@ -21,7 +21,15 @@ namespace {
 // The classes that pages may create by name.
 constexpr std::array<std::string_view, 3> kCreatable = {"Nexolum.CMain", "Nexolum.treeview", "Quorvane.CRM"};
 
-PageScope& scope_of(duk_context* ctx) { return *static_cast<PageScope*>(ScriptHeap::of(ctx).host); }
+// The page that the heap runs; the library's own code, run before a page is known, reaches none.
+PageScope& scope_of(duk_context* ctx) {
+  void* host = ScriptHeap::of(ctx).host;
+  if (!host) {
+    throw ComError(nexolum::err::kInvalidCall, std::string(kScriptSource),
+                   "the request's objects are there only while a page runs (in startPage or the page's script)");
+  }
+  return *static_cast<PageScope*>(host);
+}
 
 [[noreturn]] void invalid_call(std::string description) {
   throw ComError(nexolum::err::kInvalidCall, std::string(kScriptSource), std::move(description));

@@ -37,7 +37,8 @@ namespace quorvane::serve {
 
 // Installs the host objects into the heap's global environment and removes the engine's own
 // extensions that reach outside the language (the `Duktape` object). They answer for the page
-// that the heap's `host` names (a PageScope).
+// that the heap's `host` names (a PageScope); while it names none (the page library run before a
+// request) every call of them raises 5.
 void install_host_objects(duk_context* ctx);
 
 // Gives the host objects the request of `scope`: Request.Method, Path and RemoteAddress, and
