@@ -1,14 +1,18 @@
 // What the benchmarks share: folders of their own for database files (in memory and on disk),
-// and a raw engine connection set up as the engine layer sets up its own (WAL journal, a busy
-// time-out).
+// and a raw engine connection set up as the engine layer sets up its own (tests/support/
+// raw_sqlite.h).
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+
+#include "raw_sqlite.h"
 
 namespace nexolum::bench {
 
@@ -44,50 +48,22 @@ struct RemoveDirAtExit {
   }
 };
 
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      throw std::runtime_error("cannot open " + path);
-    }
-    sqlite3_busy_timeout(db_, 30000);
-    exec("PRAGMA journal_mode=WAL");
+// The main of a benchmark program: runs the benchmarks that the command line selects (1 for an
+// argument it does not know), then removes the folders `dirs` with everything in them.
+inline int run_benchmarks(int argc, char** argv, std::initializer_list<std::filesystem::path> dirs = {}) {
+  benchmark::Initialize(&argc, argv);
+  const bool known = !benchmark::ReportUnrecognizedArguments(argc, argv);
+  if (known) benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& dir : dirs) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
+  return known ? 0 : 1;
+}
 
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(message + ": " + sql);
-    }
-  }
-  // The first column of the first row of `sql` as text ("" without a row).
-  std::string text(const std::string& sql) {
-    sqlite3_stmt* stmt = prepare(sql);
-    std::string value;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0)) {
-      value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    return value;
-  }
-  // A prepared statement; the caller finalizes it.
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
-    }
-    return stmt;
-  }
-  sqlite3* handle() { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+// A raw engine connection, as the tests have it.
+using RawDb = nexolum::testing::RawDb;
 
 // Steps a statement that returns no row (or whose row is not read) and resets it.
 inline void step_done(sqlite3_stmt* stmt) {

@@ -3,7 +3,7 @@
 //   Cadastrar_Empresa with its address and one contact (Cadastrar_Contato), end to end, against
 //   the same rows inserted with prepared statements (OIDs from ranges of 1,000 reserved in a
 //   transaction of their own, as the allocator does), with and without the duplicate-name
-//   lookup that the registration runs first;
+//   lookup that the registration runs first (through the index of upper-cased names);
 //   Adicionar_Arquivo of a 5 MB file and its content read back through Conn.RunSQL, against the
 //   same blob inserted and selected directly.
 // Every benchmark runs a fixed number of iterations, so that the tables grow alike.
@@ -63,7 +63,9 @@ BENCHMARK(BM_Cadastrar_Empresa_Com_Contato)->Iterations(kCompanies)->Unit(benchm
 class RawCompanies {
  public:
   explicit RawCompanies(const std::string& path) : raw_(path) {
-    lookup_ = raw_.prepare("SELECT oid FROM PessoaJuridica_r WHERE upper(nome) = upper(?)");
+    // The lookup as the engine runs it: upper() of every letter, the function of the index on
+    // names (a raw connection's own upper() maps ASCII letters only, and scans).
+    lookup_ = raw_.prepare("SELECT oid FROM PessoaJuridica_r WHERE nexolum_upper(nome) = nexolum_upper(?)");
     item_ = raw_.prepare(
         "INSERT INTO item (RESCOPO, CRIADOPOR, ATUALIZADOPOR, CODIGO, CRIADOEM, ATUALIZADOEM, OBSERVACAO, NOME,"
         " EXCLUIDO, CID, OID) VALUES (7, ?, ?, '', ?, ?, ?, ?, 0, ?, ?)");
@@ -230,11 +232,4 @@ BENCHMARK(BM_Raw_Blob_Gravar_E_Ler)->Iterations(kFiles)->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::RemoveDirAtExit cleanup{bench_dir()};
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nexolum::bench::run_benchmarks(argc, argv, {bench_dir()}); }

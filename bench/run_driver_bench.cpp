@@ -52,9 +52,5 @@ BENCHMARK(BM_Raw_OpenSelectClose);
 int main(int argc, char** argv) {
   RemoveDatabase cleanup;
   database();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return nexolum::bench::run_benchmarks(argc, argv);
 }

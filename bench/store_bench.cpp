@@ -292,12 +292,4 @@ BENCHMARK(BM_Raw_InsertItem_OnDisk)->ArgName("normal")->Arg(0)->Arg(1)->Unit(ben
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::RemoveDirAtExit cleanup{bench_dir()};
-  bench::RemoveDirAtExit cleanup_disk{disk_dir()};
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nexolum::bench::run_benchmarks(argc, argv, {bench_dir(), disk_dir()}); }

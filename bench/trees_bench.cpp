@@ -7,7 +7,7 @@
 //   the raw reading of each tree's rows with the statements the tree runs, depth first on one
 //   connection (each row read once), and in one statement over the whole table.
 // The trees open a read-only connection per node; "opens" counts the engine connections that
-// were really opened per tree, where the database interface counts them (its session pool).
+// were really opened per tree (db::engine_opens(): the opens the session pool did not serve).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,15 +19,11 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "nexolum/data/db/engine.h"
 #include "nexolum/frame/factory.h"
 #include "nexolum/host/inprocess.h"
 #include "nexolum/store/schema.h"
 #include "quorvane/crm/crm.h"
-
-#if __has_include("nexolum/data/db/pool.h")
-#include "nexolum/data/db/pool.h"
-#define TREES_BENCH_COUNTS_OPENS 1
-#endif
 
 namespace {
 
@@ -117,14 +113,6 @@ struct Page {
   std::shared_ptr<quorvane::CRM> crm;
 };
 
-int64_t engine_opens() {
-#ifdef TREES_BENCH_COUNTS_OPENS
-  return nexolum::db::SessionPool::instance().opens();
-#else
-  return -1;
-#endif
-}
-
 // Runs `tree` once per iteration, each in a request of its own (made and ended untimed).
 void run_tree(benchmark::State& state, int nodes, const std::function<void(quorvane::CRM&)>& tree) {
   database();
@@ -133,11 +121,11 @@ void run_tree(benchmark::State& state, int nodes, const std::function<void(quorv
   for (auto _ : state) {
     state.PauseTiming();
     auto page = std::make_unique<Page>();
-    const int64_t before = engine_opens();
+    const int64_t before = nexolum::db::engine_opens();
     state.ResumeTiming();
     tree(*page->crm);
     state.PauseTiming();
-    opens += engine_opens() - before;
+    opens += nexolum::db::engine_opens() - before;
     written = page->context->response()->size();
     page.reset();
     state.ResumeTiming();
@@ -145,7 +133,7 @@ void run_tree(benchmark::State& state, int nodes, const std::function<void(quorv
   state.counters["nodes"] = nodes;
   state.counters["connections"] = nodes + 1;
   state.counters["bytes"] = static_cast<double>(written);
-  if (engine_opens() >= 0) state.counters["opens"] = benchmark::Counter(static_cast<double>(opens), benchmark::Counter::kAvgIterations);
+  state.counters["opens"] = benchmark::Counter(static_cast<double>(opens), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Montar_Arv_Classif(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "import/transfer_commands.h"
 #include "serve/serve_command.h"
 
 namespace {
@@ -15,7 +16,10 @@ void usage(std::ostream& out) {
          "  digest USER [PASSWORD]  print the password digest the log-in computes\n"
          "                          (the password is read from standard input when not given)\n"
          "  check-barcode DIGITS    check a 44-digit barcode or a 47-digit typeable line\n"
-         "  serve [OPTIONS]         run the web server (quorvane serve --help for its options)\n";
+         "  serve [OPTIONS]         run the web server (quorvane serve --help for its options)\n"
+         "  import KIND FILE ...    import companies, contacts or deals from a CSV file\n"
+         "  export KIND ...         export companies, contacts or deals as a CSV file\n"
+         "                          (quorvane import or export alone shows their options)\n";
 }
 
 }  // namespace
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
   if (command == "init-db") return quorvane::cli::init_db_command(argc - 2, argv + 2);
   if (command == "digest") return quorvane::cli::digest_command(argc - 2, argv + 2);
   if (command == "serve") return quorvane::serve::serve_command(argc - 2, argv + 2);
+  if (command == "import") return quorvane::transfer::import_command(argc - 2, argv + 2);
+  if (command == "export") return quorvane::transfer::export_command(argc - 2, argv + 2);
   if (command == "check-barcode") return quorvane::cli::check_barcode_command(argc - 2, argv + 2);
   if (command == "help" || command == "--help" || command == "-h") {
     usage(std::cout);

@@ -15,7 +15,8 @@ constexpr std::string_view kOracleSession =
 
 class ConnObject final : public Conn {
  public:
-  explicit ConnObject(std::shared_ptr<host::HostObjects> host) : host_(std::move(host)) {}
+  ConnObject(std::shared_ptr<host::HostObjects> host, std::shared_ptr<uint64_t> connection_string_version)
+      : host_(std::move(host)), connection_string_version_(std::move(connection_string_version)) {}
 
   db::ConnectionRef Conex() override { return conex_; }
   void Conex(db::ConnectionRef c) override { conex_ = std::move(c); }
@@ -25,7 +26,10 @@ class ConnObject final : public Conn {
   int16_t ODBC_COM_TIMEOUT() override { return com_timeout_; }
   void ODBC_CONN_TIMEOUT(int16_t s) override { conn_timeout_ = s; }
   int16_t ODBC_CONN_TIMEOUT() override { return conn_timeout_; }
-  void ODBC_STR(const std::string& v) override { odbc_str_ = v; }
+  void ODBC_STR(const std::string& v) override {
+    if (v != odbc_str_) ++*connection_string_version_;
+    odbc_str_ = v;
+  }
   std::string ODBC_STR() override { return odbc_str_; }
   void LastSQL(const std::string& v) override { last_sql_ = v; }
   std::string LastSQL() override { return last_sql_; }
@@ -144,6 +148,7 @@ class ConnObject final : public Conn {
   }
 
   std::shared_ptr<host::HostObjects> host_;  // the library's host objects of this thread
+  std::shared_ptr<uint64_t> connection_string_version_;  // counts changes of odbc_str_
   db::ConnectionRef conex_;
   db::ConnectionRef conex2_;
   int16_t database_ = kSqlServer;
@@ -156,6 +161,8 @@ class ConnObject final : public Conn {
 
 }  // namespace
 
-ConnRef make_conn(std::shared_ptr<host::HostObjects> host) { return std::make_shared<ConnObject>(std::move(host)); }
+ConnRef make_conn(std::shared_ptr<host::HostObjects> host, std::shared_ptr<uint64_t> connection_string_version) {
+  return std::make_shared<ConnObject>(std::move(host), std::move(connection_string_version));
+}
 
 }  // namespace nexolum

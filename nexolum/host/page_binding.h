@@ -27,11 +27,11 @@ void add_page_events(MemberTable<T>& t) {
   t.method("OnStartPage", [](T& self, ArgList& a) {
     self.OnStartPage(a.object_as<ScriptingContext>(0));
     return Variant();
-  });
+  }, 1);
   t.method("OnEndPage", [](T& self, ArgList&) {
     self.OnEndPage();
     return Variant();
-  });
+  }, 0);
 }
 
 // What an object keeps of its page from OnStartPage to OnEndPage: the scripting context and,

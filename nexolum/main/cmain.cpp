@@ -43,7 +43,7 @@ CMainRef make_cmain() { return std::make_shared<CMainObject>(); }
 
 Variant CMain::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<CMain> table = [] {
-    MemberTable<CMain> t;
+    MemberTable<CMain> t("Nexolum.CMain.");
     t.let("IsWeb", [](CMain& self, ArgList& a) {
       self.IsWeb(to_bool(a.value()));
       return Variant();
@@ -54,7 +54,7 @@ Variant CMain::invoke(std::string_view member, CallKind kind, Args& args) {
     t.get("Data", [](CMain& self, ArgList&) { return Variant(self.Data()); });
     t.get("CBase", [](CMain& self, ArgList&) { return Variant(self.CBase()); });
     t.get("CConn", [](CMain& self, ArgList&) { return Variant(self.CConn()); });
-    t.method("myCDbl", [](CMain& self, ArgList& a) { return Variant(self.myCDbl(a.text(0))); });
+    t.method("myCDbl", [](CMain& self, ArgList& a) { return Variant(self.myCDbl(a.text(0))); }, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

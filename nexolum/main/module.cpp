@@ -5,7 +5,8 @@
 namespace nexolum {
 
 // Defined beside the class it creates.
-ConnRef make_conn(std::shared_ptr<host::HostObjects> host);
+// `connection_string_version` counts the changes of the Conn's connection string.
+ConnRef make_conn(std::shared_ptr<host::HostObjects> host, std::shared_ptr<uint64_t> connection_string_version);
 
 namespace {
 
@@ -33,10 +34,15 @@ class ThreadOidSettings final : public OidSettings {
 
 const std::shared_ptr<Module>& Module::current() { return thread_module(t_module); }
 
-Module::Module() : host_(std::make_shared<host::HostObjects>()), mensagem_(std::make_shared<std::string>()) {}
+Module::Module()
+    : host_(std::make_shared<host::HostObjects>()),
+      mensagem_(std::make_shared<std::string>()),
+      connection_string_version_(std::make_shared<uint64_t>(0)) {}
 Module::~Module() = default;
 
-void Module::Main() { oid_ = std::make_shared<ManipulaOID>(std::make_shared<ThreadOidSettings>(weak_from_this())); }
+void Module::Main() {
+  oid_ = std::make_shared<ManipulaOID>(std::make_shared<ThreadOidSettings>(weak_from_this()), connection_string_version_);
+}
 
 void Module::CloseConnections() {
   if (const ConnRef& conn = conn_.peek()) {
@@ -46,7 +52,7 @@ void Module::CloseConnections() {
 }
 
 const ConnRef& Module::conn() {
-  return conn_.get([this] { return make_conn(host_); });
+  return conn_.get([this] { return make_conn(host_, connection_string_version_); });
 }
 
 const BaseRef& Module::base() {

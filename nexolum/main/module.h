@@ -63,6 +63,9 @@ class Module : public std::enable_shared_from_this<Module> {
   LazySlot<Menus> menu_;
   std::shared_ptr<ManipulaOID> oid_;
   std::shared_ptr<std::string> mensagem_;
+  // Counts the changes of the thread's connection string (the Conn writes it, the allocator reads
+  // it to tell a range of another database).
+  std::shared_ptr<uint64_t> connection_string_version_;
 };
 
 }  // namespace nexolum

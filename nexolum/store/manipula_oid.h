@@ -25,7 +25,10 @@ class OidSettings {
 // member's name as source.
 class ManipulaOID {
  public:
-  explicit ManipulaOID(std::shared_ptr<OidSettings> settings) : settings_(std::move(settings)) {}
+  // `connection_string_version` changes whenever the thread's connection string does: a range
+  // reserved under another value belongs to another database and is not handed out.
+  ManipulaOID(std::shared_ptr<OidSettings> settings, std::shared_ptr<const uint64_t> connection_string_version)
+      : settings_(std::move(settings)), version_(std::move(connection_string_version)) {}
 
   // Last OID handed out.
   int32_t OID() const { return oid_; }
@@ -42,12 +45,14 @@ class ManipulaOID {
   // Reads the range size; false when controlaoid has no row.
   bool ObtemDelta();
 
-  // What Base.Gerar_Oid returns: the next OID, reserving a range when none is in hand; 0 when
-  // none could be reserved.
+  // What Base.Gerar_Oid returns: the next OID, reserving a range when none is in hand (or the one
+  // in hand was reserved from another database); 0 when none could be reserved.
   int32_t Gerar_Oid();
 
  private:
   std::shared_ptr<OidSettings> settings_;
+  std::shared_ptr<const uint64_t> version_;
+  uint64_t range_version_ = 0;  // the connection string's version the range was reserved under
   int32_t ultimo_oid_ = 0;
   int32_t oid_ = 0;
   int16_t delta_ = 0;

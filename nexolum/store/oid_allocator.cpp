@@ -37,7 +37,7 @@ int32_t ManipulaOID::IncrementaOID() {
 }
 
 int32_t ManipulaOID::Gerar_Oid() {
-  if (tem_oid_ && oid_ < ultimo_oid_) return IncrementaOID();
+  if (tem_oid_ && oid_ < ultimo_oid_ && *version_ == range_version_) return IncrementaOID();
   tem_oid_ = false;
   return ObtemFaixaOID() ? oid_ : 0;
 }
@@ -45,6 +45,7 @@ int32_t ManipulaOID::Gerar_Oid() {
 bool ManipulaOID::ObtemFaixaOID() {
   return guarded(source::kManipulaOID, "ObtemFaixaOID", [&] {
     bool reserved = false;
+    const uint64_t version = *version_;
     db::ConnectionRef connection = open_own_connection(*settings_, db::mode::kReadWrite);
     connection->Open();
     db::TransactionGuard transaction(connection->transaction());
@@ -65,6 +66,7 @@ bool ManipulaOID::ObtemFaixaOID() {
     if (ObtemDelta() && delta_ >= 1) {
       oid_ = ultimo_oid_ - delta_ + 1;
       tem_oid_ = true;
+      range_version_ = version;
       reserved = true;
     }
     return reserved;

@@ -77,8 +77,9 @@ class ManipulaDataObject final : public ManipulaData {
 
   std::string PrepData_SQL(Date DATAPARACONVERTER, bool DATAEHORA) override {
     const std::string iso = date::to_iso(DATAPARACONVERTER);  // "yyyy-mm-dd hh:mm:ss"
-    if (DATAEHORA) return "{ ts '" + iso + "' }";
-    return "{ d '" + iso.substr(0, 10) + "' }";
+    std::string literal = DATAEHORA ? "{ ts '" : "{ d '";
+    literal.append(iso, 0, DATAEHORA ? iso.size() : 10).append("' }");
+    return literal;
   }
 
   std::string DataUniversal(const std::string& sData) override {

@@ -38,7 +38,7 @@ CalendarioRef make_calendario() { return std::make_shared<CalendarioObject>(); }
 
 Variant Calendario::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Calendario> table = [] {
-    MemberTable<Calendario> t;
+    MemberTable<Calendario> t("Nexolum.Calendario.");
     t.get("ScriptName", [](Calendario& self, ArgList&) { return Variant(self.ScriptName()); });
     t.let("ScriptName", [](Calendario& self, ArgList& a) {
       self.ScriptName(to_text(a.value()));
@@ -48,7 +48,7 @@ Variant Calendario::invoke(std::string_view member, CallKind kind, Args& args) {
     t.method("ShowCalendar", [](Calendario& self, ArgList&) {
       self.ShowCalendar();
       return Variant();
-    });
+    }, 0);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

@@ -45,7 +45,7 @@ void property(MemberTable<Menus>& t, std::string_view name) {
 Variant Menus::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Menus> table = [] {
     using S = std::string;
-    MemberTable<Menus> t;
+    MemberTable<Menus> t(source::kMenu);
     property<S, &Menus::MENU_TARGET, &Menus::MENU_TARGET>(t, "MENU_TARGET");
     property<int16_t, &Menus::MENU_width, &Menus::MENU_width>(t, "MENU_width");
     property<int16_t, &Menus::MENU_left_position, &Menus::MENU_left_position>(t, "MENU_left_position");
@@ -78,23 +78,23 @@ Variant Menus::invoke(std::string_view member, CallKind kind, Args& args) {
 
     t.method("Alterar_Opcao", [](Menus& m, ArgList& a) {
       return Variant(m.Alterar_Opcao(a.long_(0), a.text(1), a.text(2), a.long_(3), a.required(4), a.long_(5)));
-    });
+    }, 6);
     t.method("Cadastrar_Opcao", [](Menus& m, ArgList& a) {
       return Variant(m.Cadastrar_Opcao(a.text(0), a.text(1), a.long_(2), a.required(3), a.long_(4)));
-    });
-    t.method("Excluir_Opcao", [](Menus& m, ArgList& a) { return Variant(m.Excluir_Opcao(a.long_(0))); });
+    }, 5);
+    t.method("Excluir_Opcao", [](Menus& m, ArgList& a) { return Variant(m.Excluir_Opcao(a.long_(0))); }, 1);
     t.method("Montar_Menu", [](Menus& m, ArgList& a) {
       m.Montar_Menu(a.long_(0), a.integer(1));
       return Variant();
-    });
-    t.method("AddRestricaoItemMenu", [](Menus& m, ArgList& a) { return m.AddRestricaoItemMenu(a.text(0)); });
-    t.method("AcessoOpcao", [](Menus& m, ArgList& a) { return m.AcessoOpcao(a.long_(0), a.long_(1)); });
-    t.method("AcessoTotalOpcao", [](Menus& m, ArgList& a) { return m.AcessoTotalOpcao(a.long_(0), a.long_(1)); });
+    }, 2);
+    t.method("AddRestricaoItemMenu", [](Menus& m, ArgList& a) { return m.AddRestricaoItemMenu(a.text(0)); }, 1);
+    t.method("AcessoOpcao", [](Menus& m, ArgList& a) { return m.AcessoOpcao(a.long_(0), a.long_(1)); }, 2);
+    t.method("AcessoTotalOpcao", [](Menus& m, ArgList& a) { return m.AcessoTotalOpcao(a.long_(0), a.long_(1)); }, 2);
     t.method("Ordena_Opcoes", [](Menus& m, ArgList& a) {
       const int32_t id = a.long_(0);
       ByRef<int16_t> ordem(a, 1, a.integer(1));
       return a.omitted(2) ? m.Ordena_Opcoes(id, *ordem) : m.Ordena_Opcoes(id, *ordem, a.boolean(2));
-    });
+    }, 3);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

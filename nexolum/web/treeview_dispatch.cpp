@@ -12,7 +12,7 @@ void add_option(MemberTable<treeview>& t, std::string_view name) {
   t.method(name, [](treeview& self, ArgList& a) {
     (self.*member)(a.text(0));
     return Variant();
-  });
+  }, 1);
   t.let(name, [](treeview& self, ArgList& a) {
     (self.*member)(to_text(a.value()));
     return Variant();
@@ -23,7 +23,7 @@ void add_option(MemberTable<treeview>& t, std::string_view name) {
 
 Variant treeview::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<treeview> table = [] {
-    MemberTable<treeview> t;
+    MemberTable<treeview> t("Nexolum.treeview.");
     host::add_page_events(t);
     add_option<&treeview::pUSETEXTLINKS>(t, "pUSETEXTLINKS");
     add_option<&treeview::pSTARTALLOPEN>(t, "pSTARTALLOPEN");
@@ -41,7 +41,7 @@ Variant treeview::invoke(std::string_view member, CallKind kind, Args& args) {
       const std::string open = a.text_or(6, "");
       self.AddNode(id, parent, label, html, target, link, open, a.text_or(7, ""));
       return Variant();
-    });
+    }, 8);
     t.method("AddFolder", [](treeview& self, ArgList& a) {
       const std::string id = a.text(0);
       const std::string parent = a.text(1);
@@ -51,26 +51,26 @@ Variant treeview::invoke(std::string_view member, CallKind kind, Args& args) {
       const std::string open = a.text_or(5, "");
       self.AddFolder(id, parent, label, html, link, open, a.text_or(6, ""));
       return Variant();
-    });
+    }, 7);
     t.method("StartRootFld", [](treeview& self, ArgList& a) {
       const std::string label = a.text_or(0, "");
       const std::string link = a.text_or(1, "");
       const std::string open = a.text_or(2, "");
       self.StartRootFld(label, link, open, a.text_or(3, ""));
       return Variant();
-    });
+    }, 4);
     t.method("initializeDocument", [](treeview& self, ArgList&) {
       self.initializeDocument();
       return Variant();
-    });
+    }, 0);
     t.method("TreePath", [](treeview& self, ArgList& a) {
       self.TreePath(a.text_or(0, ""));
       return Variant();
-    });
+    }, 1);
     t.method("SetIconPath", [](treeview& self, ArgList& a) {
       self.SetIconPath(a.text_or(0, ""));
       return Variant();
-    });
+    }, 1);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

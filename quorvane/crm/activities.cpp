@@ -80,11 +80,11 @@ void register_activities_members(CRMTable& t) {
     return c.Cadastrar_Atividade(a.long_(0), a.long_(1), a.long_(2), a.long_(3), a.long_(4), a.required(5),
                                  a.text(6), a.required(7), a.required(8), a.required(9), a.required(10),
                                  a.required(11));
-  });
+  }, 12);
   t.method("Alterar_Atividade", [](CRM& c, ArgList& a) {
     return c.Alterar_Atividade(a.long_(0), a.long_(1), a.long_(2), a.long_(3), a.required(4), a.required(5),
                                a.long_(6), a.text(7), a.long_(8), a.required(9), a.required(10));
-  });
+  }, 11);
 }
 
 }  // namespace quorvane

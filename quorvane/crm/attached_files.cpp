@@ -21,21 +21,10 @@ namespace lock = nexolum::db::lock;
 
 constexpr int16_t kDone = 0;
 constexpr std::string_view kNoPermission = "Você não tem permissão para excluir o arquivo.";
-constexpr std::string_view kEmptyFile = "O arquivo está vazio: nada foi gravado.";
 
 constexpr double kKilobyte = 1024;
 constexpr double kMegabyte = 1048576;
 constexpr int kSizeDecimals = 3;
-
-// True when the content is a file of no bytes: an empty byte array, or an empty text (which the
-// column takes as no bytes). An object is read through its default value (a field's Value).
-bool is_empty_file(const Variant& Arquivo) {
-  const auto no_bytes = [](const Variant& v) {
-    if (v.type() == nexolum::VarType::Bytes) return v.as_bytes().empty();
-    return v.is_string() && v.as_string().empty();
-  };
-  return Arquivo.is_object() ? no_bytes(nexolum::resolve_default(Arquivo)) : no_bytes(Arquivo);
-}
 
 // The rows of `table` with this id attached by one of `creators` (a checked OID list).
 std::string file_query(std::string_view table, int32_t id, const std::string& creators) {
@@ -48,11 +37,9 @@ std::string file_query(std::string_view table, int32_t id, const std::string& cr
 Variant CRMObject::Adicionar_Arquivo(const Variant& Arquivo, const Variant& NOME, const Variant& CRIADOPOR,
                                      const std::string& Observacao, const Variant& RITEM) {
   return operation("Adicionar_Arquivo", [&] {
-    // The embedded engine would store a content of no bytes as none (Null): an empty file is
-    // refused rather than changed on the way. A Null content (no file) is stored as Null.
-    if (is_empty_file(Arquivo)) nexolum::RaiseError(nexolum::err::kBusinessRule, "Quorvane", std::string(kEmptyFile));
-    // Written field by field rather than through add_row, so that the content is not copied once
-    // more on the way.
+    // The content is stored as given: an empty file as a content of no bytes, a Null one (no
+    // file) as Null. Written field by field rather than through add_row, so that the content is
+    // not copied once more on the way.
     WorkingSet rs;
     rs = NexConn()->OpenTable("crm_arquivo", cursor::kDynamic, lock::kOptimistic);
     rs->AddNew();
@@ -110,12 +97,12 @@ std::string CRMObject::Escrever_Tamanho_Arquivo(Variant& TAM) {
 void register_attached_files_members(CRMTable& t) {
   t.method("Adicionar_Arquivo", [](CRM& c, ArgList& a) {
     return c.Adicionar_Arquivo(a.required(0), a.required(1), a.required(2), a.text(3), a.required(4));
-  });
-  t.method("Excluir_Arquivo", [](CRM& c, ArgList& a) { return c.Excluir_Arquivo(a.long_(0), a.long_(1)); });
+  }, 5);
+  t.method("Excluir_Arquivo", [](CRM& c, ArgList& a) { return c.Excluir_Arquivo(a.long_(0), a.long_(1)); }, 2);
   t.method("Escrever_Tamanho_Arquivo", [](CRM& c, ArgList& a) {
     ByRef<Variant> tam(a, 0, a.required(0));
     return Variant(c.Escrever_Tamanho_Arquivo(*tam));
-  });
+  }, 1);
 }
 
 }  // namespace quorvane

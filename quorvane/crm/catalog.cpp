@@ -57,9 +57,16 @@ Variant CRMObject::Cadastrar_Cidade(const Variant& RPROVINCIA, const Variant& DD
 
 std::string CRMObject::Cadastrar_Classificacao(const Variant& RELACIONADO, const Variant& CATEGORIA) {
   return operation("Cadastrar_Classificacao", [&] {
+    // The OID is taken once the item and the category are in the new row, so that a value the
+    // column refuses uses up no OID.
     WorkingSet rs;
-    add_row(*NexConn(), rs, "classificacao",
-            {{"ritem", RELACIONADO}, {"rcategoria", CATEGORIA}, {"OID", NexBase()->Gerar_Oid()}});
+    rs = NexConn()->OpenTable("classificacao", cursor::kDynamic, lock::kOptimistic);
+    rs->AddNew();
+    rs->SetField("ritem", RELACIONADO);
+    rs->SetField("rcategoria", CATEGORIA);
+    rs->SetField("OID", NexBase()->Gerar_Oid());
+    rs->Update();
+    rs.close();
     return std::string("0");
   });
 }
@@ -124,16 +131,16 @@ Variant CRMObject::Excluir(const Variant& NOME, const Variant& CODIGO, int32_t E
 void register_catalog_members(CRMTable& t) {
   t.method("Cadastrar_Cidade", [](CRM& c, ArgList& a) {
     return c.Cadastrar_Cidade(a.required(0), a.required(1), a.text(2), a.required(3), a.required(4));
-  });
+  }, 5);
   t.method("Cadastrar_Classificacao", [](CRM& c, ArgList& a) {
     return Variant(c.Cadastrar_Classificacao(a.required(0), a.required(1)));
-  });
-  t.method("Cadastrar_Produto", [](CRM& c, ArgList& a) { return c.Cadastrar_Produto(a.required(0)); });
-  t.method("Alterar_Produto", [](CRM& c, ArgList& a) { return c.Alterar_Produto(a.required(0), a.required(1)); });
-  t.method("Excluir_Produto", [](CRM& c, ArgList& a) { return c.Excluir_Produto(a.required(0)); });
+  }, 2);
+  t.method("Cadastrar_Produto", [](CRM& c, ArgList& a) { return c.Cadastrar_Produto(a.required(0)); }, 1);
+  t.method("Alterar_Produto", [](CRM& c, ArgList& a) { return c.Alterar_Produto(a.required(0), a.required(1)); }, 2);
+  t.method("Excluir_Produto", [](CRM& c, ArgList& a) { return c.Excluir_Produto(a.required(0)); }, 1);
   t.method("Excluir", [](CRM& c, ArgList& a) {
     return c.Excluir(a.required(0), a.required(1), a.long_(2), a.date(3), a.long_(4), a.long_(5), a.long_(6));
-  });
+  }, 7);
   register_attached_files_members(t);
 }
 

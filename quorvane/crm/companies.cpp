@@ -151,19 +151,19 @@ void register_companies_members(CRMTable& t) {
     return Variant(c.Cadastrar_Empresa(a.required(0), a.required(1), a.required(2), a.required(3), a.required(4),
                                        a.required(5), a.required(6), a.required(7), a.required(8), a.required(9),
                                        a.required(10)));
-  });
+  }, 11);
   t.method("Alterar_Empresa", [](CRM& c, ArgList& a) {
     ByRef<Variant> oid(a, 0, a.required(0));
     return Variant(c.Alterar_Empresa(*oid, a.required(1), a.required(2), a.text(3), a.required(4), a.required(5),
                                      a.required(6), a.required(7), a.required(8), a.required(9), a.required(10)));
-  });
+  }, 11);
   t.method("Cadastrar_Contato", [](CRM& c, ArgList& a) {
     return Variant(c.Cadastrar_Contato(a.long_(0), a.required(1), a.long_(2), a.long_(3)));
-  });
+  }, 4);
   t.method("Alterar_Contato", [](CRM& c, ArgList& a) {
     ByRef<Variant> oid(a, 0, a.required(0));
     return Variant(c.Alterar_Contato(*oid, a.required(1), a.required(2), a.required(3), a.required(4)));
-  });
+  }, 5);
 }
 
 }  // namespace quorvane

@@ -5,7 +5,7 @@ namespace quorvane {
 
 nexolum::Variant CRM::invoke(std::string_view member, nexolum::CallKind kind, nexolum::Args& args) {
   static const CRMTable table = [] {
-    CRMTable t;
+    CRMTable t(nexolum::source::kCRM);
     register_frame_members(t);
     register_queries_members(t);
     register_values_members(t);

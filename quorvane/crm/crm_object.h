@@ -175,9 +175,11 @@ class CRMObject final : public CRM {
   }
   // The component's per-thread module (host objects: Response, Session, Application).
   Module& module() { return *module_; }
-  // Element 4 of the session variable "InformacoesUsuario" as text: the logged-in user's
-  // visibility list as the page stored it after Logar (unchecked). Raises 91 outside a
-  // request, 13 when the variable holds no array, 9 when the array has no element 4.
+  // Element 4 of the session variable "InformacoesUsuario": the logged-in user's visibility
+  // list as the page stored it after Logar (unchecked, the value as stored). Raises 91 outside
+  // a request, 13 when the variable holds no array, 9 when the array has no element 4.
+  Variant session_visibility_element();
+  // The same element as text.
   std::string session_visibility_list();
 
  private:

@@ -193,16 +193,16 @@ void register_deals_members(CRMTable& t) {
     ByRef<int16_t> nErro(a, 9, a.integer_or(9, kNErro));
     return c.Cadastrar_Negocio(a.long_(0), a.long_(1), a.long_(2), a.text(3), a.text(4), a.long_(5), a.text(6),
                                a.text(7), a.real(8), *nErro);
-  });
+  }, 10);
   t.method("Alterar_Negocio", [](CRM& c, ArgList& a) {
     ByRef<int16_t> nErro(a, 8, a.integer_or(8, kNErro));
     return Variant(c.Alterar_Negocio(a.required(0), a.long_(1), a.long_(2), a.text(3), a.text(4), a.long_(5),
                                      a.text(6), a.real(7), *nErro));
-  });
+  }, 9);
   t.method("Alterar_Vendedor_Negocio",
-           [](CRM& c, ArgList& a) { return c.Alterar_Vendedor_Negocio(a.required(0), a.required(1)); });
+           [](CRM& c, ArgList& a) { return c.Alterar_Vendedor_Negocio(a.required(0), a.required(1)); }, 2);
   t.method("Alterar_Vendedor_Prospect",
-           [](CRM& c, ArgList& a) { return c.Alterar_Vendedor_Prospect(a.required(0), a.required(1)); });
+           [](CRM& c, ArgList& a) { return c.Alterar_Vendedor_Prospect(a.required(0), a.required(1)); }, 2);
 }
 
 }  // namespace quorvane

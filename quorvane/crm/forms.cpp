@@ -148,17 +148,17 @@ void register_forms_members(CRMTable& t) {
     c.Aditivo_Escrever(a.long_(0), a.long_(1), a.boolean_or(2, kEscreverLinhaTab), a.text_or(3, ""),
                        a.text_or(4, ""));
     return Variant();
-  });
+  }, 5);
   t.method("Aditivo_Escrever_Item", [](CRM& c, ArgList& a) {
     c.Aditivo_Escrever_Item(nexolum::resolve_default(a.required(0)), a.long_(1), a.long_or(2, 0), a.text_or(3, ""),
                             a.text_or(4, kExcept));
     return Variant();
-  });
-  t.method("Aditivo_Ver", [](CRM& c, ArgList& a) { return Variant(c.Aditivo_Ver(a.long_(0), a.long_(1))); });
+  }, 5);
+  t.method("Aditivo_Ver", [](CRM& c, ArgList& a) { return Variant(c.Aditivo_Ver(a.long_(0), a.long_(1))); }, 2);
   t.method("Alterar_Aditivo", [](CRM& c, ArgList& a) {
     return Variant(c.Alterar_Aditivo(nexolum::resolve_default(a.required(0)), nexolum::resolve_default(a.required(1)),
                                      nexolum::resolve_default(a.required(2)), a.boolean_or(3, kCriarSeNaoHouver)));
-  });
+  }, 4);
 }
 
 }  // namespace quorvane

@@ -111,13 +111,15 @@ bool CRMObject::Logar(const std::string& USR, const std::string& PWD, Variant& I
   });
 }
 
-std::string CRMObject::session_visibility_list() {
+Variant CRMObject::session_visibility_element() {
   const Variant information = module_->host().session().Value(kSessionInfo);
   if (!information.is_array()) nexolum::raise_runtime(nexolum::err::kTypeMismatch, "Quorvane");
   const nexolum::Array& elements = information.as_array();
   if (elements.size() <= info::kVisibilityList) nexolum::raise_runtime(nexolum::err::kSubscriptOutOfRange, "Quorvane");
-  return nexolum::to_text(elements[info::kVisibilityList]);
+  return elements[info::kVisibilityList];
 }
+
+std::string CRMObject::session_visibility_list() { return nexolum::to_text(session_visibility_element()); }
 
 bool CRMObject::VerificaSubordinado(int32_t Vendedor) {
   return operation("VerificaSubordinado", [&] {
@@ -138,8 +140,8 @@ void register_login_members(CRMTable& t) {
     ByRef<Variant> info(a, 2, a.required(2));
     return Variant(c.Logar(a.text(0), a.text(1), *info, a.text_or(3, ""),
                            a.boolean_or(4, crm_default::kAbrirSessaoUso), a.text_or(5, "")));
-  });
-  t.method("VerificaSubordinado", [](CRM& c, ArgList& a) { return Variant(c.VerificaSubordinado(a.long_(0))); });
+  }, 6);
+  t.method("VerificaSubordinado", [](CRM& c, ArgList& a) { return Variant(c.VerificaSubordinado(a.long_(0))); }, 1);
 }
 
 }  // namespace quorvane

@@ -56,11 +56,13 @@ Variant CRMObject::Fechar_Negocio(const Variant& DATAFECHAMENTO, const Variant& 
   });
 }
 
-// Works in rs2, which it leaves as nothing. The deal row is saved before the notes: a failure
-// on the notes leaves the deal lost with its old notes.
+// Works in rs2, which it leaves as nothing. The record set rs2 held before (a page's Executar2)
+// is let go, not closed: the page may still be reading it. The deal row is saved before the
+// notes: a failure on the notes leaves the deal lost with its old notes.
 Variant CRMObject::Perder_Negocio(const Variant& DATAFECHAMENTO, int32_t RMOTIVO, const Variant& Observacao,
                                   int32_t oidNegocio) {
   return operation("Perder_Negocio", [&] {
+    rs2_.reset();
     WorkingSet rs(rs2_);
     save_deal(rs, *NexConn(), oidNegocio, std::pair("fechamento", DATAFECHAMENTO),
               std::pair("rMotivo", Variant(RMOTIVO)));
@@ -73,11 +75,12 @@ Variant CRMObject::Perder_Negocio(const Variant& DATAFECHAMENTO, int32_t RMOTIVO
 }
 
 // Works in rs2, which keeps the closed record set, and also what it held when the operation
-// fails. ValorFechamento and the notes stay as they are.
+// fails: the record set of a page's Executar2 when the deal's row cannot be read, else the
+// deal's row. The record set it replaces is let go, not closed: the page may still be reading
+// it. ValorFechamento and the notes stay as they are.
 Variant CRMObject::Estornar_Negocio(const Variant& oidNegocio) {
   return operation("Estornar_Negocio", [&] {
     const int32_t oid = deal::oid_of(oidNegocio);
-    WorkingSet::release(rs2_);
     rs2_ = deal::row_for_update(*NexConn(), oid);
     rs2_->SetField("Fechamento", Variant::null());
     rs2_->SetField("rMotivo", Variant::null());
@@ -145,16 +148,16 @@ std::string CRMObject::Diadecorrido(const Variant& oidNegocio) {
 }
 
 void register_outcome_members(CRMTable& t) {
-  t.method("Fechar_Negocio", [](CRM& c, ArgList& a) { return c.Fechar_Negocio(a.required(0), a.required(1)); });
+  t.method("Fechar_Negocio", [](CRM& c, ArgList& a) { return c.Fechar_Negocio(a.required(0), a.required(1)); }, 2);
   t.method("Perder_Negocio", [](CRM& c, ArgList& a) {
     return c.Perder_Negocio(a.required(0), a.long_(1), a.required(2), a.long_(3));
-  });
-  t.method("Estornar_Negocio", [](CRM& c, ArgList& a) { return c.Estornar_Negocio(a.required(0)); });
-  t.method("Negocio_Status", [](CRM& c, ArgList& a) { return Variant(c.Negocio_Status(a.long_(0))); });
+  }, 4);
+  t.method("Estornar_Negocio", [](CRM& c, ArgList& a) { return c.Estornar_Negocio(a.required(0)); }, 1);
+  t.method("Negocio_Status", [](CRM& c, ArgList& a) { return Variant(c.Negocio_Status(a.long_(0))); }, 1);
   t.method("Fechamento_Previsto", [](CRM& c, ArgList& a) {
     return c.Fechamento_Previsto(a.required(0), a.required(1), a.required(2));
-  });
-  t.method("Diadecorrido", [](CRM& c, ArgList& a) { return Variant(c.Diadecorrido(a.required(0))); });
+  }, 3);
+  t.method("Diadecorrido", [](CRM& c, ArgList& a) { return Variant(c.Diadecorrido(a.required(0))); }, 1);
 }
 
 }  // namespace quorvane

@@ -55,10 +55,10 @@ Variant call_executar(CRM& c, nexolum::ArgList& a) {
 }  // namespace
 
 void register_queries_members(CRMTable& t) {
-  t.method("Executar", &call_executar<&CRM::Executar>);
-  t.method("Executar2", &call_executar<&CRM::Executar2>);
-  t.method("Executar3", &call_executar<&CRM::Executar3>);
-  t.method("Executar6", &call_executar<&CRM::Executar6>);
+  t.method("Executar", &call_executar<&CRM::Executar>, 5);
+  t.method("Executar2", &call_executar<&CRM::Executar2>, 5);
+  t.method("Executar3", &call_executar<&CRM::Executar3>, 5);
+  t.method("Executar6", &call_executar<&CRM::Executar6>, 5);
 }
 
 }  // namespace quorvane

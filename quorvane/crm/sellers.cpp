@@ -116,10 +116,10 @@ void register_sellers_members(CRMTable& t) {
     return Variant(c.Cadastrar_Vendedor(a.required(0), a.required(1), a.required(2), a.required(3), a.required(4),
                                         a.required(5), a.required(6), a.required(7), *login, a.required(9),
                                         a.required(10), *person, a.required(12), a.text_or(13, "")));
-  });
+  }, 14);
   t.method("Alterar_Grupo_Vendedor", [](CRM& c, ArgList& a) {
     return Variant(c.Alterar_Grupo_Vendedor(a.long_(0), a.long_(1)));
-  });
+  }, 2);
 }
 
 }  // namespace quorvane

@@ -25,10 +25,10 @@ bool CRMObject::Finalizar_Sessao_Uso(int32_t OIDSessaoApp, int16_t Motivo) {
 void register_sessions_members(CRMTable& t) {
   t.method("Iniciar_Sessao_Uso", [](CRM& c, ArgList& a) {
     return Variant(c.Iniciar_Sessao_Uso(a.long_(0), a.text(1)));
-  });
+  }, 2);
   t.method("Finalizar_Sessao_Uso", [](CRM& c, ArgList& a) {
     return Variant(c.Finalizar_Sessao_Uso(a.long_(0), a.integer_or(1, crm_default::kMotivo)));
-  });
+  }, 2);
 }
 
 }  // namespace quorvane

@@ -61,18 +61,18 @@ void register_values_members(CRMTable& t) {
   t.method("FormataNumero", [](CRM& c, ArgList& a) {
     ByRef<Variant> valor(a, 0, a.required(0));
     return c.FormataNumero(*valor);
-  });
-  t.method("FormataOid", [](CRM& c, ArgList& a) { return c.FormataOid(a.required(0)); });
+  }, 1);
+  t.method("FormataOid", [](CRM& c, ArgList& a) { return c.FormataOid(a.required(0)); }, 1);
   t.method("converte", [](CRM& c, ArgList& a) {
     ByRef<std::string> valor1(a, 0, a.text(0));
     return Variant(c.converte(*valor1));
-  });
+  }, 1);
   // As ManipulaData.DataAgora: only true itself (-1) asks for the time; any other number, 1
   // included, gives the date alone.
   t.method("DataAgora", [](CRM& c, ArgList& a) {
     return Variant(c.DataAgora(a.integer_or(0, nexolum::kTrue) == nexolum::kTrue));
-  });
-  t.method("PrepararVariavel", [](CRM& c, ArgList& a) { return c.PrepararVariavel(a.required(0)); });
+  }, 1);
+  t.method("PrepararVariavel", [](CRM& c, ArgList& a) { return c.PrepararVariavel(a.required(0)); }, 1);
 }
 
 }  // namespace quorvane

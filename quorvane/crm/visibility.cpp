@@ -30,7 +30,8 @@ std::string seller_list(CRMObject& crm, int32_t OidVendedor, int16_t tipoBusca) 
     crm.sValor(Variant(""));
     crm.sValor(Variant(crm.cGrupoUsuarios()->fUsuariosVisiveis(OidVendedor, tipoBusca)));
   } else {
-    crm.sValor(Variant(crm.session_visibility_list()));
+    // sValor takes the element as the page stored it (a number stays a number).
+    crm.sValor(crm.session_visibility_element());
   }
   std::string list = nexolum::to_text(crm.sValor());
   // An empty list would make "in ()", which the server engines refuse.
@@ -113,12 +114,12 @@ void register_visibility_members(CRMTable& t) {
   t.method("String_Negocio_Vendedor", [](CRM& c, ArgList& a) {
     return Variant(c.String_Negocio_Vendedor(a.long_or(0, 0), a[1], a.boolean_or(2, true), a.boolean_or(3, true),
                                              a.boolean_or(4, true), a.integer_or(5, kTipoBusca)));
-  });
+  }, 6);
   t.method("String_Empresa_Vendedor", [](CRM& c, ArgList& a) {
     return c.String_Empresa_Vendedor(a.long_or(0, 0), a.boolean_or(1, true));
-  });
-  t.method("String_filho", [](CRM& c, ArgList& a) { return Variant(c.String_filho(a.required(0))); });
-  t.method("OidEmpresaCorrente", [](CRM& c, ArgList&) { return Variant(c.OidEmpresaCorrente()); });
+  }, 2);
+  t.method("String_filho", [](CRM& c, ArgList& a) { return Variant(c.String_filho(a.required(0))); }, 1);
+  t.method("OidEmpresaCorrente", [](CRM& c, ArgList&) { return Variant(c.OidEmpresaCorrente()); }, 0);
 }
 
 }  // namespace quorvane

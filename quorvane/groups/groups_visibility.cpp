@@ -1,22 +1,17 @@
 // What a person sees through the group tree, and the subtree below a group.
 //
-// The subtree is read a level at a time: one query for the children of every group of a level
-// (in chunks of kLevelChunk groups), instead of one query per group. The list is then put
+// The subtree is read a level at a time (quorvane/frame/tree_levels.h): one query for the
+// children of every group of a level, instead of one query per group. The list is then put
 // together in the order the group-by-group walk gives: each group followed by its descendants,
 // children in the order the database returns them. Each group is listed once; a child that is
 // already listed means the rescopo links below the group lead back into it (a cycle), and the
 // walk ends with error 1001 instead of running for ever.
-#include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
-
 #include "quorvane/frame/oid_list.h"
+#include "quorvane/frame/tree_levels.h"
 #include "quorvane/groups/grupo_usuarios_object.h"
 
 namespace quorvane {
 namespace {
-
-constexpr size_t kLevelChunk = 500;
 
 std::string decimal(int32_t n) { return std::to_string(n); }
 
@@ -42,30 +37,17 @@ void GrupoUsuariosObject::run(WorkingSet& rs, std::string query) {
 }
 
 std::vector<int32_t> GrupoUsuariosObject::descendants(int32_t root) {
-  std::unordered_map<int32_t, std::vector<int32_t>> children;
-  std::unordered_set<int32_t> seen{root};
-  std::vector<int32_t> level{root};
-  while (!level.empty()) {
-    std::vector<int32_t> next;
-    for (size_t from = 0; from < level.size(); from += kLevelChunk) {
-      const size_t to = std::min(level.size(), from + kLevelChunk);
-      std::string parents;
-      for (size_t i = from; i < to; ++i) append_oid(parents, level[i]);
-      WorkingSet rs;
-      run(rs, "select oid, rescopo from item_r where rescopo in (" + parents + ")");
-      for (; !rs->IsEOF(); rs->MoveNext()) {
-        const int32_t child = nexolum::to_long(rs->Field("oid"));
-        if (!seen.insert(child).second) raise_cycle(child);
-        children[nexolum::to_long(rs->Field("rescopo"))].push_back(child);
-        next.push_back(child);
-      }
-    }
-    level = std::move(next);
-  }
+  const TreeChildren children = read_tree_levels(
+      root,
+      [&](const std::string& parents) {
+        std::string query = "select oid, rescopo from item_r where rescopo in (" + parents + ")";
+        str_sql_ = query;
+        return conn_->RunSQL(query);
+      },
+      raise_cycle);
 
   // Pre-order: a stack of the children still to list, the next one on top.
   std::vector<int32_t> order;
-  order.reserve(seen.size() - 1);
   std::vector<int32_t> stack;
   auto push_children = [&](int32_t group) {
     auto it = children.find(group);

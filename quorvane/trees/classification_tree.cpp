@@ -169,11 +169,11 @@ class PessoaJuridicaObject final : public PessoaJuridica {
 
 Variant PessoaJuridica::invoke(std::string_view member, nexolum::CallKind kind, nexolum::Args& args) {
   static const nexolum::MemberTable<PessoaJuridica> table = [] {
-    nexolum::MemberTable<PessoaJuridica> t;
+    nexolum::MemberTable<PessoaJuridica> t(nexolum::source::kPessoaJuridica);
     t.method("Montar_Arv_Classif", [](PessoaJuridica& p, ArgList& a) {
       p.Montar_Arv_Classif(a.text(0), a.integer(1), nexolum::resolve_default(a.required(2)), a[3]);
       return Variant();
-    });
+    }, 4);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

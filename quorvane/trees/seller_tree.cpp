@@ -101,11 +101,11 @@ class VendedorObject final : public Vendedor {
 
 Variant Vendedor::invoke(std::string_view member, nexolum::CallKind kind, nexolum::Args& args) {
   static const nexolum::MemberTable<Vendedor> table = [] {
-    nexolum::MemberTable<Vendedor> t;
+    nexolum::MemberTable<Vendedor> t(nexolum::source::kVendedor);
     t.method("Montar_Arv_Vendedor", [](Vendedor& v, ArgList& a) {
       v.Montar_Arv_Vendedor(a.text(0), a.long_(1), a.text(2), a.integer(3));
       return Variant();
-    });
+    }, 4);
     return t;
   }();
   return table.invoke(*this, member, kind, args);

@@ -53,6 +53,10 @@ CREATE TABLE item (
 );
 CREATE INDEX item_rescopo ON item (RESCOPO);
 CREATE INDEX item_nome ON item (NOME);
+-- Names without regard to letter case (upper(nome) = upper(?) in a condition): nexolum_upper is
+-- the engine's upper(), every letter mapped, which the libraries' connections (and every
+-- connection of a process that loaded them) know; elsewhere item rows cannot be written.
+CREATE INDEX item_nome_upper ON item (nexolum_upper(NOME));
 -- The companies a seller owns (the visibility subqueries select items by their creator).
 CREATE INDEX item_criadopor ON item (CRIADOPOR);
 

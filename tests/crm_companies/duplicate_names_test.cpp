@@ -1,9 +1,11 @@
 // The duplicate-name test of companies and cities: letter case does not count, accented letters
 // included (the embedded engine's upper() maps them), and nothing else does (blanks, accents
-// themselves, letters that upper-case into two).
+// themselves, letters that upper-case into two), also for a company written into the file
+// directly.
 #include <gtest/gtest.h>
 
 #include "../crm/crm_fixture.h"
+#include "nexolum/frame/text.h"
 
 namespace quorvane {
 namespace {
@@ -41,6 +43,21 @@ TEST_P(DuplicateNames, OfCompanies) {
     const std::string answer = register_company(*page.crm, GetParam().asked);
     EXPECT_EQ(answer == kDuplicateCompany, GetParam().duplicate) << answer;
   });
+}
+
+// A company written straight into the file (on a connection of the engine's own calls, as tools
+// and tests write) is found alike: its name is in the index of names by the same upper case,
+// and the file stays sound.
+TEST_P(DuplicateNames, OfCompaniesWrittenDirectly) {
+  TestDatabase db;
+  nexolum::testing::exec_sql(db, "INSERT INTO item (OID, CID, NOME) VALUES (300001, 46, '" +
+                                     nexolum::text::replace_all(GetParam().stored, "'", "''") +
+                                     "'); INSERT INTO pessoajuridica (oid) VALUES (300001)");
+  on_crm_thread(db, [&](CrmPage& page) {
+    const std::string answer = register_company(*page.crm, GetParam().asked);
+    EXPECT_EQ(answer == kDuplicateCompany, GetParam().duplicate) << answer;
+  });
+  EXPECT_EQ(nexolum::testing::query_text(db, "PRAGMA integrity_check"), "ok");
 }
 
 TEST_P(DuplicateNames, OfCities) {

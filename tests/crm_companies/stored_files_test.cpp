@@ -1,5 +1,5 @@
-// Attached files keep their content byte for byte: a 5 MB file holding every byte value comes
-// back the same through the component; a file larger than the database accepts is refused with
+// Attached files keep their content byte for byte: a 5 MB file holding every byte value, and an
+// empty one, come back the same through the component; a file larger than the database accepts is refused with
 // the database's error and nothing is stored.
 #include <gtest/gtest.h>
 
@@ -49,16 +49,19 @@ TEST(StoredFiles, FiveMegabytesComeBackByteForByte) {
   });
 }
 
-TEST(StoredFiles, OneByteAndNulBytesAreKept) {
+TEST(StoredFiles, NoBytesOneByteAndNulBytesAreKept) {
   TestDatabase db;
   on_crm_thread(db, [&](CrmPage& page) {
-    for (const Bytes& content : {Bytes{0}, Bytes{0, 0, 0}, Bytes{0xFF}, Bytes{'a', 0, 'b'}}) {
+    for (const Bytes& content : {Bytes{0}, Bytes{0, 0, 0}, Bytes{0xFF}, Bytes{'a', 0, 'b'}, Bytes{}}) {
       page.crm->Adicionar_Arquivo(Variant(content), Variant("f"), Variant(1), "", Variant(1));
     }
     EXPECT_TRUE(read_back(*page.crm, 1) == (Bytes{0}));
     EXPECT_TRUE(read_back(*page.crm, 2) == (Bytes{0, 0, 0}));
     EXPECT_TRUE(read_back(*page.crm, 3) == (Bytes{0xFF}));
     EXPECT_TRUE(read_back(*page.crm, 4) == (Bytes{'a', 0, 'b'}));
+    // An empty file is a content of no bytes, not a missing one.
+    EXPECT_TRUE(read_back(*page.crm, 5).empty());
+    EXPECT_EQ(query_text(db, "SELECT typeof(dado) || length(dado) FROM crm_arquivo WHERE id = 5"), "blob0");
   });
 }
 

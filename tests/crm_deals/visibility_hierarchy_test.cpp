@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../crm/crm_fixture.h"
-#include "raw_db.h"
+#include "raw_sqlite.h"
 #include "quorvane/frame/oid_list.h"
 
 namespace quorvane {
@@ -20,7 +20,7 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using testing::RawDb;
+using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 constexpr int32_t kMemberRole = 26735;
@@ -255,7 +255,8 @@ TEST_F(VisibilityHierarchy, TheEnginesPlanSearchesIndexesOnly) {
         in_items(nexolum::to_text(page.crm->String_Empresa_Vendedor(seller, false)))};
     for (const std::string& sql : texts) {
       const auto plan = raw.plan(sql);
-      EXPECT_TRUE(testing::scans(plan).empty()) << sql << "\n  reads whole: " << ::testing::PrintToString(testing::scans(plan));
+      EXPECT_TRUE(nexolum::testing::scans(plan).empty())
+          << sql << "\n  reads whole: " << ::testing::PrintToString(nexolum::testing::scans(plan));
     }
   });
 }

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "../crm/crm_fixture.h"
-#include "raw_db.h"
+#include "raw_sqlite.h"
 
 namespace quorvane {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using testing::RawDb;
+using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 constexpr int32_t kRoot = 900000;
@@ -130,7 +130,7 @@ TEST_F(OrganisationTree, TheChildrenQuerySearchesIndexesOnly) {
     RawDb raw(db_.path());
     const std::string last = page.crm->NexConn()->LastSQL();
     const auto plan = raw.plan(last);
-    EXPECT_TRUE(testing::scans(plan).empty()) << last << "\n  " << ::testing::PrintToString(plan);
+    EXPECT_TRUE(nexolum::testing::scans(plan).empty()) << last << "\n  " << ::testing::PrintToString(plan);
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "argument_counts.h"
 #include "nexolum/main/cmain.h"
 
 namespace nexolum {
@@ -20,6 +21,20 @@ TEST(CMain, EveryCMainOfAThreadHandsOutTheSameObjects) {
   std::thread([&] { other = make_cmain()->CConn(); }).join();
   EXPECT_NE(other, a->CConn());
   EXPECT_TRUE(a->IsWeb());
+}
+
+using testing::MemberArguments;
+
+// Every member by name, with the number of arguments it takes.
+constexpr MemberArguments kMembers[] = {
+    {"IsWeb", CallKind::Let, 0},    {"IsWeb", CallKind::Get, 0}, {"Menu", CallKind::Get, 0},
+    {"Calendar", CallKind::Get, 0}, {"Data", CallKind::Get, 0},  {"CBase", CallKind::Get, 0},
+    {"CConn", CallKind::Get, 0},    {"myCDbl", CallKind::Method, 1},
+};
+
+TEST(CMain, CallsByNameRefuseAnArgumentTooMany) {
+  CMainRef main = make_cmain();
+  testing::expect_argument_counts(*main, "Nexolum.CMain.", kMembers);
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ Variant Probe::invoke(std::string_view member, nexolum::CallKind kind, nexolum::
     t.method("Echo", [](Probe&, ArgList& a) { return Variant(a[0]); });
     t.method("Kinds", [](Probe&, ArgList& a) {
       std::string kinds;
-      for (size_t i = 0; i < a.size(); ++i) kinds += (i ? "," : "") + std::string(nexolum::type_name(a[i].type()));
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (i) kinds += ',';
+        kinds += nexolum::type_name(a[i].type());
+      }
       return Variant(kinds);
     });
     t.method("Fill", [](Probe&, ArgList& a) {

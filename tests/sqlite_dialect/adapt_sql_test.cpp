@@ -144,5 +144,30 @@ const Case kConcatenation[] = {
 INSTANTIATE_TEST_SUITE_P(Concatenation, AdaptSql, ::testing::ValuesIn(kConcatenation),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// UPPER( in conditions, orders and statements without a select list calls the function of the
+// index on names; in a select list (parentheses and CASE inside it included) it stays, so that an
+// unnamed column keeps its name. A subquery's own conditions are conditions again.
+const Case kUpper[] = {
+    {"condition", "SELECT oid FROM PessoaJuridica_r WHERE upper(nome) = upper(?)",
+     "SELECT oid FROM PessoaJuridica_r WHERE nexolum_upper(nome) = nexolum_upper(?)"},
+    {"join_and_order", "select a.x from a join b on UPPER(a.n) = upper (b.n) order by Upper(a.n)",
+     "select a.x from a join b on nexolum_upper(a.n) = nexolum_upper (b.n) order by nexolum_upper(a.n)"},
+    {"select_list", "select upper(nome), (upper(x)), case when upper(y) = 'A' then 1 end from item",
+     "select upper(nome), (upper(x)), case when upper(y) = 'A' then 1 end from item"},
+    {"select_without_from", "select upper('ação')", "select upper('ação')"},
+    {"subquery_in_select_list", "select (select count(*) from item where upper(nome) = 'A') n, upper(b) from t",
+     "select (select count(*) from item where nexolum_upper(nome) = 'A') n, upper(b) from t"},
+    {"subquery_in_condition", "select x from t where x in (select upper(n) from u where upper(m) = 'B')",
+     "select x from t where x in (select upper(n) from u where nexolum_upper(m) = 'B')"},
+    {"compound", "select upper(a) from t where upper(a) = 'X' union select upper(b) from u",
+     "select upper(a) from t where nexolum_upper(a) = 'X' union select upper(b) from u"},
+    {"after_a_batch_separator", "select upper(a); update t set a = upper(b) where upper(c) = 'C'",
+     "select upper(a); update t set a = nexolum_upper(b) where nexolum_upper(c) = 'C'"},
+    {"names_left_alone", "select 1 from t where myupper(a) = t.upper(b) and upper = 'upper(x)'",
+     "select 1 from t where myupper(a) = t.upper(b) and upper = 'upper(x)'"},
+};
+INSTANTIATE_TEST_SUITE_P(Upper, AdaptSql, ::testing::ValuesIn(kUpper),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace nexolum::sqlite

@@ -52,7 +52,8 @@ class Numeracao : public ::testing::Test {
     std::string list;
     for (int n = 1; n <= 40; ++n) {
       if (count_rows(db, "chaveunica WHERE DESCRICAO = '##" + code + "##" + std::to_string(n) + "'")) {
-        list += (list.empty() ? "" : ",") + std::to_string(n);
+        if (!list.empty()) list += ',';
+        list += std::to_string(n);
       }
     }
     return list;

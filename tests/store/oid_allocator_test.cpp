@@ -94,6 +94,31 @@ TEST(OidAllocator, TwoThreadsAlternatingGetDifferentRanges) {
   EXPECT_LE(*seen.rbegin(), 1030);
 }
 
+// A range belongs to the database it was reserved from: after the thread's connection string
+// names another database, the next OID comes from a range of that one, never from the old range
+// (two new databases hand out the same first ranges). Setting the same string again keeps it.
+TEST(OidAllocator, ARangeIsNotHandedOutInAnotherDatabase) {
+  TestDatabase first;
+  TestDatabase second;
+  use_test_counter(first, 100, 10);
+  use_test_counter(second, 500, 10);
+  on_new_thread(first, [&](Page& page) {
+    EXPECT_EQ(page.base->Gerar_Oid(), 101);
+    page.conn->ODBC_STR(first.connection_string());
+    EXPECT_EQ(page.base->Gerar_Oid(), 102);
+    page.conn->CloseConn();
+    page.conn->ODBC_STR(second.connection_string());
+    page.conn->OpenConn();
+    EXPECT_EQ(page.base->Gerar_Oid(), 501);
+    EXPECT_EQ(query_text(second, "SELECT v FROM t_counter"), "510");
+    page.conn->CloseConn();
+    page.conn->ODBC_STR(first.connection_string());
+    page.conn->OpenConn();
+    EXPECT_EQ(page.base->Gerar_Oid(), 111);
+    EXPECT_EQ(query_text(first, "SELECT v FROM t_counter"), "120");
+  });
+}
+
 TEST(OidAllocator, FailuresCarryTheAllocatorsSource) {
   TestDatabase db;
   on_new_thread(db, [&](Page& page) {

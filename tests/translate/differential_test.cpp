@@ -129,7 +129,7 @@ class Statements {
 
   std::string left_call() {
     std::string s = mixed_case("LEFT(") + word();
-    if (!chance(5)) s += "," + std::to_string(below(9));
+    if (!chance(5)) s.append(",").append(std::to_string(below(9)));
     return s + ")";
   }
 

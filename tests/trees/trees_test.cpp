@@ -2,6 +2,7 @@
 // deeper than the width allows, and the page's own connection left as it was.
 #include <gtest/gtest.h>
 
+#include "argument_counts.h"
 #include "fixtures.h"
 #include "nexolum/frame/factory.h"
 #include "quorvane/crm/crm.h"
@@ -82,6 +83,15 @@ TEST_F(TreesTest, ThePagesConnectionIsLeftAsItWas) {
   EXPECT_EQ(crm_->NexConn()->LastSQL(), "SELECT 1 AS x");
   EXPECT_EQ(crm_->NexConn()->Conex()->State(), nexolum::db::state::kOpen);
   EXPECT_NE(written().find("id=\"c2\"  Checked > C400001<br>"), std::string::npos);
+}
+
+// Each tree by name: an argument more than the member takes is refused, with the class's source.
+TEST_F(TreesTest, CallsByNameRefuseAnArgumentTooMany) {
+  using nexolum::testing::MemberArguments;
+  constexpr MemberArguments kClassification[] = {{"Montar_Arv_Classif", nexolum::CallKind::Method, 4}};
+  constexpr MemberArguments kSellers[] = {{"Montar_Arv_Vendedor", nexolum::CallKind::Method, 4}};
+  nexolum::testing::expect_argument_counts(*crm_->cPessoaJuridica(), "Quorvane.PessoaJuridica.", kClassification);
+  nexolum::testing::expect_argument_counts(*crm_->cVendedor(), "Quorvane.Vendedor.", kSellers);
 }
 
 }  // namespace

@@ -295,7 +295,10 @@ class NumberingModel {
   std::string expected(int32_t parent) const {
     std::string s;
     const auto& list = children.at(parent);
-    for (size_t i = 0; i < list.size(); ++i) s += (i ? " " : "") + std::to_string(list[i]) + ":" + std::to_string(i + 1);
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i) s += ' ';
+      s.append(std::to_string(list[i])).append(":").append(std::to_string(i + 1));
+    }
     return s;
   }
 };

@@ -79,6 +79,7 @@ class Adapter {
   // One level of parentheses (the statement itself is the outermost).
   struct Level {
     bool compound = false;  // a UNION, EXCEPT or INTERSECT was met at this level
+    bool select_list = false;  // between a SELECT and its FROM (parentheses inside it too)
     std::optional<PendingTop> top;
     size_t concat_until = 0;  // input position where a chain of "+" that joins texts ends
   };
@@ -96,6 +97,12 @@ class Adapter {
     copied_ = pos;
   }
   void skip_to(size_t pos) { copied_ = pos; }
+  // A new level of parentheses: inside a select list it belongs to the list until a SELECT of
+  // its own.
+  void open_level() {
+    const bool in_select_list = levels_.back().select_list;
+    levels_.emplace_back().select_list = in_select_list;
+  }
   // Up to `pos`: drops what lies there when it is only blanks, copies it when it holds a comment.
   void keep_comments_to(size_t pos) {
     if (only_blanks(copied_, pos)) {
@@ -134,7 +141,7 @@ class Adapter {
   Token punctuation(const Token& t) {
     switch (sql_[t.begin]) {
       case '(':
-        levels_.emplace_back();
+        open_level();
         break;
       case ')':
         close_top(levels_.back());
@@ -143,6 +150,7 @@ class Adapter {
       case ';':
         close_top(levels_.back());
         levels_.back().compound = false;
+        levels_.back().select_list = false;
         break;
       case '{':
         if (auto last = odbc_literal(t)) return *last;
@@ -166,7 +174,14 @@ class Adapter {
       replace(w, "last_insert_rowid()");
       return w;
     }
-    if (text::iequals(name, "select")) return select(w);
+    if (text::iequals(name, "select")) {
+      levels_.back().select_list = true;
+      return select(w);
+    }
+    if (text::iequals(name, "from")) {
+      levels_.back().select_list = false;
+      return std::nullopt;
+    }
     if (text::iequals(name, "union") || text::iequals(name, "except") || text::iequals(name, "intersect")) {
       Level& level = levels_.back();
       close_top(level, true);
@@ -199,6 +214,12 @@ class Adapter {
       replace(w, function_name::kLeft);
       return w;
     }
+    // Where a condition or an order can use it, the function of the index on item names; in a
+    // select list the call keeps its name, which the column is named after.
+    if (text::iequals(name, "upper") && !levels_.back().select_list) {
+      replace(w, function_name::kUpper);
+      return w;
+    }
     if (text::iequals(name, "getdate")) {
       if (!is_punct(la.next_significant(), ')')) return std::nullopt;
       replace(w, function_name::kGetDate);
@@ -216,7 +237,7 @@ class Adapter {
     if (!(is_word(type, "integer") || is_word(type, "int")) || !is_punct(comma, ',')) return std::nullopt;
     replace(w, function_name::kToInteger);
     copy_to(open.end);
-    levels_.emplace_back();
+    open_level();
     keep_comments_to(type.begin);
     skip_to(type.end);
     keep_comments_to(comma.begin);
@@ -236,7 +257,7 @@ class Adapter {
     if (!canonical) return std::nullopt;
     replace(w, function_name::kDatePart);
     copy_to(open.end);
-    levels_.emplace_back();
+    open_level();
     keep_comments_to(unit.begin);
     out_.append("'").append(*canonical).append("'");
     skip_to(unit.end);

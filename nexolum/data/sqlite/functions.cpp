@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,13 @@ void result_text(sqlite3_context* ctx, std::string_view s) {
 
 bool is_null(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
+// A message that quotes a value: `before`, the value, `after`.
+std::string quoting(std::string_view before, std::string_view value, std::string_view after) {
+  std::string message(before);
+  message.append(value).append(after);
+  return message;
+}
+
 // A text converted to int as SQL Server does: blanks around an optional sign and decimal digits;
 // an empty or blank text (or a sign alone) is 0. Sets the error on `ctx` when it is not such a
 // text or its value does not fit.
@@ -48,14 +56,14 @@ std::optional<int32_t> text_to_int32(sqlite3_context* ctx, std::string_view s) {
   int64_t value = 0;
   for (size_t i = b; i < e; ++i) {
     if (s[i] < '0' || s[i] > '9') {
-      fail(ctx, "Conversion failed when converting the varchar value '" + std::string(s) + "' to data type int.");
+      fail(ctx, quoting("Conversion failed when converting the varchar value '", s, "' to data type int."));
       return std::nullopt;
     }
     value = std::min<int64_t>(value * 10 + (s[i] - '0'), int64_t{INT32_MAX} + 2);  // beyond any int
   }
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) {
-    fail(ctx, "The conversion of the varchar value '" + std::string(s) + "' overflowed an int column.");
+    fail(ctx, quoting("The conversion of the varchar value '", s, "' overflowed an int column."));
     return std::nullopt;
   }
   return static_cast<int32_t>(value);
@@ -124,8 +132,10 @@ void left(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const auto n = static_cast<size_t>(*count);
   if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
     const void* bytes = sqlite3_value_blob(argv[0]);
-    const auto size = static_cast<size_t>(sqlite3_value_bytes(argv[0]));
-    return sqlite3_result_blob(ctx, bytes, static_cast<int>(std::min(size, n)), SQLITE_TRANSIENT);
+    const auto size = std::min(static_cast<size_t>(sqlite3_value_bytes(argv[0])), n);
+    // No bytes are a blob of no bytes (the engine gives no memory for them, which would be Null).
+    if (size == 0) return sqlite3_result_zeroblob(ctx, 0);
+    return sqlite3_result_blob64(ctx, bytes, size, SQLITE_TRANSIENT);
   }
   result_text(ctx, text::left(text_of(argv[0]), n));
 }
@@ -180,14 +190,36 @@ const Function kFunctions[] = {
     {"lower", 1, kPure, map_case<text::lower>},
 };
 
-}  // namespace
+// The functions the schema's indexes are built with.
+const Function kIndexFunctions[] = {
+    {function_name::kUpper, 1, kPure, map_case<text::upper>},
+};
 
-void register_functions(sqlite3* db) {
-  // Registration fails only when memory runs out; a statement that calls a function missing for
-  // that reason then fails with the engine's "no such function".
-  for (const Function& f : kFunctions) {
+void register_all(sqlite3* db, std::span<const Function> functions) {
+  for (const Function& f : functions) {
     sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.call, nullptr, nullptr, nullptr);
   }
 }
+
+// Runs at every open of a connection in this process (sqlite3_auto_extension).
+int on_open(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/) {
+  register_index_functions(db);
+  return SQLITE_OK;
+}
+
+// The index functions are known to every connection that this process opens, from the loading
+// of the library on.
+const int kIndexFunctionsAtOpen = sqlite3_auto_extension(reinterpret_cast<void (*)()>(&on_open));
+
+}  // namespace
+
+// Registration fails only when memory runs out; a statement that calls a function missing for
+// that reason then fails with the engine's "no such function".
+void register_functions(sqlite3* db) {
+  register_all(db, kFunctions);
+  register_index_functions(db);
+}
+
+void register_index_functions(sqlite3* db) { register_all(db, kIndexFunctions); }
 
 }  // namespace nexolum::sqlite

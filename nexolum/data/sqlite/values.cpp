@@ -36,10 +36,20 @@ bool looks_like_stored_date(std::string_view s) {
   return true;
 }
 
+// Binds a byte array: one of no bytes as a zero-length blob (a blob bound from no memory would
+// be NULL), one longer than the engine stores refused with its "too big" error.
+int bind_bytes(sqlite3_stmt* stmt, int index, const Bytes& bytes) {
+  if (bytes.empty()) return sqlite3_bind_zeroblob(stmt, index, 0);
+  return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 void bind_value(sqlite3_stmt* stmt, int index, const Variant& value) {
-  const Variant v = resolve_default(value);
+  // Only an object is read through its default value; anything else is bound as it is, without
+  // a copy of its text or bytes.
+  const Variant resolved = value.is_object() ? resolve_default(value) : Variant();
+  const Variant& v = value.is_object() ? resolved : value;
   int rc = SQLITE_OK;
   switch (v.type()) {
     case VarType::Empty:
@@ -65,13 +75,10 @@ void bind_value(sqlite3_stmt* stmt, int index, const Variant& value) {
       break;
     }
     case VarType::String:
-      rc = sqlite3_bind_text(stmt, index, v.as_string().data(), static_cast<int>(v.as_string().size()),
-                             SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text64(stmt, index, v.as_string().data(), v.as_string().size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
       break;
-    case VarType::Bytes:
-      rc = sqlite3_bind_blob(stmt, index, v.as_bytes().data(), static_cast<int>(v.as_bytes().size()),
-                             SQLITE_TRANSIENT);
-      break;
+    case VarType::Bytes: rc = bind_bytes(stmt, index, v.as_bytes()); break;
     default: raise_runtime(err::kTypeMismatch);
   }
   if (rc != SQLITE_OK) raise_engine_error(sqlite3_db_handle(stmt), rc);

@@ -1,0 +1,146 @@
+// Rows that a check or an operation refuses go to the reject file with their line and the
+// reason; the import goes on, and a refused row leaves nothing behind, also when an operation
+// fails after others of the same row were done.
+#include <gtest/gtest.h>
+
+#include "shop_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+using nexolum::testing::exec_sql;
+using nexolum::testing::TempDir;
+
+constexpr std::string_view kHeader = "nome;categoria;cidade;vendedor;outras_categorias\n";
+
+TEST(Rejects, CarryTheLineAndTheReasonAndTheRestIsImported) {
+  TempDir dir;
+  Shop shop;
+  const auto file = dir.path() / "empresas.csv";
+  ASSERT_EQ(run_import("companies", [&] {
+              write_file(dir.path() / "antes.csv", std::string(kHeader) + "Já Existe;Prospect;Porto Alegre;;\n");
+              return dir.path() / "antes.csv";
+            }(), shop.path()).status, 0);
+  write_file(file, std::string(kHeader) +
+                       "Loja 1;Prospect;Porto Alegre;;\n"              // 2
+                       "JÁ EXISTE;Prospect;Porto Alegre;;\n"           // 3: in the database already
+                       "Loja 2;Prospect;Cuiabá;;\n"                    // 4
+                       ";Prospect;Porto Alegre;;\n"                    // 5
+                       "Loja 3;Atacado;Porto Alegre;;\n"               // 6
+                       "Loja \xE9;Prospect;Porto Alegre;;\n"           // 7
+                       "\"Loja\" 4;Prospect;Porto Alegre;;\n"          // 8
+                       "\"Loja\n5\";Prospect;Porto Alegre;;\n"         // 9-10: imported
+                       "Loja 6;Prospect;Porto Alegre;caio;\n"          // 11: caio is not below ana
+                       "loja 1;Prospect;Porto Alegre;;\n"              // 12: line 2 again
+                       "Loja 7;Cliente;Porto Alegre;caio;\n"           // 13: a customer may be caio's
+                       "Loja 8;Prospect;Porto Alegre;bia;Nenhuma\n"    // 14
+                       "Loja 9;Prospect;São Paulo;bia;Varejo\n");      // 15
+  const CommandRun run = run_import("companies", file, shop.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("companies: 4 of 13 rows imported, 9 refused (listed in " +
+                         (dir.path() / "empresas.rejects.csv").string() + ")"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_file(dir.path() / "empresas.rejects.csv"),
+            "\xEF\xBB\xBF"
+            "linha;erro;nome;categoria;cidade;vendedor;outras_categorias\r\n"
+            "3;Já Existe uma pessoa Jurídica Cadastrada com esse nome.;JÁ EXISTE;Prospect;Porto Alegre;;\r\n"
+            "4;\"no city is called \"\"Cuiabá\"\"\";Loja 2;Prospect;Cuiabá;;\r\n"
+            "5;\"the column \"\"nome\"\" is empty\";;Prospect;Porto Alegre;;\r\n"
+            "6;\"no company category is called \"\"Atacado\"\"\";Loja 3;Atacado;Porto Alegre;;\r\n"
+            "7;\"cell 1 is not UTF-8 text (byte 0xE9 at byte 6 of the cell); if the file is in cp1252, import it with "
+            "--encoding cp1252\";Loja \xEF\xBF\xBD;Prospect;Porto Alegre;;\r\n"
+            "8;cell 1 has text after its closing quote;Loja 4;Prospect;Porto Alegre;;\r\n"
+            "11;\"the seller \"\"caio\"\" is not one that the seller of this run may see\";Loja 6;Prospect;Porto Alegre;"
+            "caio;\r\n"
+            "12;line 2 of this file registers a company of that name;loja 1;Prospect;Porto Alegre;;\r\n"
+            "14;\"no company category is called \"\"Nenhuma\"\"\";Loja 8;Prospect;Porto Alegre;bia;Nenhuma\r\n");
+  EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 5);
+  EXPECT_EQ(nexolum::testing::query_text(shop.db, "SELECT NOME FROM item WHERE NOME LIKE 'Loja%5'"), "Loja\n5");
+  EXPECT_EQ(count_rows(shop.db, "classificacao c JOIN item i ON i.OID = c.RITEM WHERE i.NOME = 'Loja 9'"), 2);
+}
+
+// A later step of a row fails (a trigger refuses a classification, a product class): the rows
+// the row's earlier operations wrote are undone with it, and the rows around it stay.
+TEST(Rejects, ARowThatFailsHalfWayLeavesNothing) {
+  TempDir dir;
+  Shop shop;
+  exec_sql(shop.db,
+           "INSERT INTO item (OID, CID, RESCOPO, NOME) VALUES (1900000004, 2, 46, 'Bloqueada');"
+           "INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (1900000004, 46, 'BLOQUEADA');"
+           "CREATE TRIGGER recusa_categoria BEFORE INSERT ON classificacao WHEN NEW.RCATEGORIA = 1900000004"
+           " BEGIN SELECT RAISE(ABORT, 'categoria bloqueada'); END;"
+           "CREATE TRIGGER recusa_classe BEFORE INSERT ON CRM_CLASSEPRODUTOS_NEGOCIO WHEN NEW.rClasseProduto = 666"
+           " BEGIN SELECT RAISE(ABORT, 'classe bloqueada'); END;");
+  const auto companies = dir.path() / "empresas.csv";
+  write_file(companies, std::string(kHeader) +
+                            "Antes;Prospect;Porto Alegre;;\n"
+                            "Meio;Prospect;Porto Alegre;;Varejo | Bloqueada\n"
+                            "Depois;Prospect;Porto Alegre;;\n");
+  const int64_t items = count_rows(shop.db, "item");
+  const CommandRun run = run_import("companies", companies, shop.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(read_file(dir.path() / "empresas.rejects.csv").find("\r\n3;categoria bloqueada (error "),
+            std::string::npos);
+  // Two companies with an address each; nothing of "Meio", its address included.
+  EXPECT_EQ(count_rows(shop.db, "item") - items, 4);
+  EXPECT_EQ(count_rows(shop.db, "item WHERE NOME IN ('Antes', 'Depois')"), 2);
+  EXPECT_EQ(count_rows(shop.db, "item WHERE NOME = 'Meio'"), 0);
+  EXPECT_EQ(count_rows(shop.db, "pessoa p LEFT JOIN item i ON i.OID = p.OID WHERE i.OID IS NULL"), 0);
+  EXPECT_EQ(count_rows(shop.db, "classificacao c LEFT JOIN item i ON i.OID = c.RITEM WHERE i.OID IS NULL"), 0);
+
+  const auto deals = dir.path() / "negocios.csv";
+  write_file(deals, "empresa;nome;classes_produto\nAntes;Um;3\nAntes;Dois;3, 666\nDepois;Tres;\n");
+  const int64_t deal_items = count_rows(shop.db, "item WHERE CID = 16075");
+  EXPECT_EQ(run_import("deals", deals, shop.path()).status, 1);
+  EXPECT_NE(read_file(dir.path() / "negocios.rejects.csv").find("\r\n3;classe bloqueada (error "), std::string::npos);
+  EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 16075") - deal_items, 2);
+  EXPECT_EQ(count_rows(shop.db, "crm_pos_negocio"), 2);
+  EXPECT_EQ(count_rows(shop.db, "CRM_CLASSEPRODUTOS_NEGOCIO"), 1);
+}
+
+TEST(Rejects, OfDealsNameTheColumnAndTheValue) {
+  TempDir dir;
+  Shop shop;
+  const auto companies = dir.path() / "empresas.csv";
+  write_file(companies, std::string(kHeader) + "Loja;Prospect;Porto Alegre;;\n");
+  ASSERT_EQ(run_import("companies", companies, shop.path()).status, 0);
+  const auto contacts = dir.path() / "contatos.csv";
+  write_file(contacts, "nome,empresa,cargo\nMaria,Loja,Gerente\nJosé,Loja,Caixa\nAna,Outra,Gerente\n");
+  EXPECT_EQ(run_import("contacts", contacts, shop.path()).status, 1);
+  EXPECT_EQ(read_file(dir.path() / "contatos.rejects.csv"),
+            "\xEF\xBB\xBFlinha,erro,nome,empresa,cargo\r\n"
+            "3,\"no role is called \"\"Caixa\"\"\",José,Loja,Caixa\r\n"
+            "4,\"no company is called \"\"Outra\"\"\",Ana,Outra,Gerente\r\n");
+  const auto deals = dir.path() / "negocios.csv";
+  write_file(deals,
+             "empresa;nome;contato;data_prevista;valor_previsto;classes_produto;fechamento;motivo\n"
+             "Loja;A;Maria;05/03/25;;;;\n"
+             "Loja;B;;;1234.50;;;\n"
+             "Loja;C;;;;;;;mais\n"
+             "Loja;D;;;;;;7\n"
+             "Loja;E;Pedro;;;;;\n"
+             "Loja;F;;;;3,x;;\n"
+             "Loja;G;maria;2025-03-05;1.234,50;3, 5;10/04/2025;7\n"
+             "Loja;G;;;;;;\n");
+  EXPECT_EQ(run_import("deals", deals, shop.path()).status, 1);
+  EXPECT_EQ(read_file(dir.path() / "negocios.rejects.csv"),
+            "\xEF\xBB\xBF"
+            "linha;erro;empresa;nome;contato;data_prevista;valor_previsto;classes_produto;fechamento;motivo\r\n"
+            "2;\"the column \"\"data_prevista\"\" holds \"\"05/03/25\"\", which is no date as dd/mm/yyyy (or yyyy-mm-dd) "
+            "writes it\";Loja;A;Maria;05/03/25;;;;\r\n"
+            "3;\"the column \"\"valor_previsto\"\" holds \"\"1234.50\"\", which is no number as the Brazilian settings "
+            "write it (1.234,56)\";Loja;B;;;1234.50;;;\r\n"
+            "4;the line has 9 cells, more than the 8 columns of the header;Loja;C;;;;;;\r\n"
+            "5;\"a loss reason (\"\"motivo\"\") needs the closing date (\"\"fechamento\"\")\";Loja;D;;;;;;7\r\n"
+            "6;\"no contact of that company is called \"\"Pedro\"\"\";Loja;E;Pedro;;;;;\r\n"
+            "7;\"the column \"\"classes_produto\"\" holds \"\"3,x\"\", which is no list of OIDs separated by commas\";"
+            "Loja;F;;;;3,x;;\r\n"
+            "9;line 8 of this file registers a deal of that name for the same company;Loja;G;;;;;;\r\n");
+  EXPECT_EQ(nexolum::testing::query_text(
+                shop.db, "SELECT DataProvavel || ' ' || ValorProvavel || ' ' || Fechamento || ' ' || rMotivo FROM crm_pos_negocio"),
+            "2025-03-05 00:00:00 1234.5 2025-04-10 00:00:00 7");
+}
+
+}  // namespace
+}  // namespace quorvane::testing
