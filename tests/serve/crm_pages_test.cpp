@@ -167,6 +167,22 @@ TEST_F(CrmPagesTest, TheCompanyFormSavesItsClassificationsAndTypedAdditionalValu
   EXPECT_EQ(sql("SELECT nvalor FROM aditivo WHERE ritem = " + company + " AND rdefinicao = " + stores), "12.0");
 }
 
+TEST_F(CrmPagesTest, ADealClosedByItsDateAloneIsListedAsClosed) {
+  // As Fechar_Negocio closes a deal (the import does so): a closing date, no closing value.
+  const std::string deal = oid_of("Linha de higiene");
+  nexolum::testing::exec_sql(server_.db(), "UPDATE crm_pos_negocio SET Fechamento = '2026-01-10 00:00:00' WHERE Oid = " + deal);
+  Visitor seller = logged_in(kDemoSeller);
+  const std::string link = "<a href=\"/negocio?oid=" + deal + "\">Linha de higiene</a>";
+  EXPECT_NE(seller.get("/negocios")->body.find(link), std::string::npos);
+  EXPECT_NE(seller.get("/negocios?fechado=1")->body.find(link), std::string::npos);
+  EXPECT_EQ(seller.get("/negocios?aberto=1&perdido=1")->body.find(link), std::string::npos);
+  auto page = seller.get("/negocio?oid=" + deal);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("<strong id=\"status\">Fechado</strong>"), std::string::npos);
+  // The pipeline counts it closed: the seller's two closed deals.
+  EXPECT_NE(seller.get("/funil")->body.find("<td data-outcome=\"Fechado\">2 "), std::string::npos);
+}
+
 TEST_F(CrmPagesTest, SeveralValuesOfANameReachThePageJoined) {
   Visitor visitor = logged_in(kDemoManager);
   auto post = visitor.post("/test/echo?q=1&q=2", {{"f", "a"}, {"f", "b, c"}});

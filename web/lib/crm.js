@@ -60,11 +60,20 @@ function visibleCompanies() {
 }
 
 // The subquery of the deals the user may see: open, closed and lost ones unless told, of every
-// visible company, or of the company `company` alone.
+// visible company, or of the company `company` alone. String_Negocio_Vendedor counts a deal as
+// closed by its closing value, which no operation writes: a deal closed by Fechar_Negocio alone
+// (as the import closes them) is added with the closed ones, for the same sellers (which the
+// CRM left in sValor) and companies.
 function visibleDeals(company, open, closed, lost) {
   var all = open === undefined && closed === undefined && lost === undefined;
-  return pageCRM().String_Negocio_Vendedor(0, company === undefined ? null : company, all || !!open, all || !!closed,
-                                           all || !!lost);
+  var crm = pageCRM();
+  var deals = crm.String_Negocio_Vendedor(0, company === undefined ? null : company, all || !!open, all || !!closed,
+                                          all || !!lost);
+  if (!all && !closed) return deals;
+  var sellers = intList(crm.sValor).join(", ");
+  var companies = company === undefined ? visibleCompanies() : String(company);
+  return "select oid from crm_pos_negocio where oid in (" + deals + ") or (rvendedor in (" + sellers + ") and RPESSOA in (" +
+         companies + ") and fechamento is not null and rmotivo is null)";
 }
 
 // Ends the page with 404 unless `oid` (a parsed number) is one of the subquery's OIDs, so that

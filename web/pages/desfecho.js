@@ -1,8 +1,8 @@
 // The outcome of a deal the user may see, posted by the deal page: "fechar" closes it
 // (Fechar_Negocio) and keeps the closing value that the form gives, "perder" loses it for a
 // reason (Perder_Negocio), "reabrir" opens it again (Estornar_Negocio) and takes the closing
-// value away. A closed deal counts as closed in the lists by its closing value, which no
-// operation of the CRM writes: this page writes it into the deal's row.
+// value away. The CRM's visibility subquery counts a deal as closed by its closing value and its
+// elapsed days read it, but no operation writes it: this page writes it into the deal's row.
 
 requireOption("/negocios");
 
