@@ -261,8 +261,8 @@ std::string company_count(const std::string& visible) {
   return "SELECT COUNT(*) AS total FROM PessoaJuridica_r WHERE oid IN (" + visible + ")";
 }
 std::string company_rows(const std::string& visible) {
-  return "SELECT TOP 100 j.oid, j.nome, j.razaosocial, v.nome AS vendedor FROM PessoaJuridica_r j, item i, item v "
-         "WHERE i.oid = j.oid AND v.oid = i.criadopor AND j.oid IN (" + visible + ") ORDER BY j.nome, j.oid";
+  return "SELECT TOP 100 j.oid, j.nome, j.razaosocial, v.nome AS vendedor FROM PessoaJuridica_r j JOIN item i ON i.oid = j.oid "
+         "LEFT JOIN item v ON v.oid = i.criadopor WHERE j.oid IN (" + visible + ") ORDER BY j.nome, j.oid";
 }
 
 // The company list's component calls alone, in the page's order: the menu option's right, the

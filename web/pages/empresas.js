@@ -13,7 +13,7 @@ page("Empresas", function () {
   out('<p class="status"><span id="total">', esc(total), '</span> empresas. <a href="/empresa">Nova empresa</a></p>',
       '<table id="companies"><thead><tr><th>Nome</th><th>Raz\u00e3o social</th><th>Vendedor</th></tr></thead><tbody>');
   var rs = query("SELECT TOP " + pageNumber * PAGE_SIZE + " j.oid, j.nome, j.razaosocial, v.nome AS vendedor " +
-                 "FROM PessoaJuridica_r j, item i, item v WHERE i.oid = j.oid AND v.oid = i.criadopor AND j.oid IN (" +
+                 "FROM PessoaJuridica_r j JOIN item i ON i.oid = j.oid LEFT JOIN item v ON v.oid = i.criadopor WHERE j.oid IN (" +
                  visible + ") ORDER BY j.nome, j.oid");
   for (var skip = (pageNumber - 1) * PAGE_SIZE; skip > 0 && !rs.EOF; skip--) rs.MoveNext();
   rows(rs, '<tr><td class="name"><a href="/empresa?oid={oid}">{nome}</a></td><td>{razaosocial}</td><td class="seller">{vendedor}</td></tr>');

@@ -32,7 +32,7 @@ function add(totals, outcome, value) {
 function pipeline() {
   var sums = { all: emptyTotals(), sellers: [] };
   var rs = query("SELECT n.rVendedor, v.nome AS vendedor, n.ValorProvavel, n.ValorFechamento, n.DataProvavel, n.Fechamento, n.rMotivo " +
-                 "FROM crm_pos_negocio n JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visibleDeals() + ") " +
+                 "FROM crm_pos_negocio n LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visibleDeals() + ") " +
                  "ORDER BY v.nome, n.rVendedor");
   var seller;
   while (!rs.EOF) {
@@ -121,8 +121,8 @@ function table(sums) {
 // The open deals of the greatest expected value, with their companies.
 function largestOpen() {
   var rs = query("SELECT TOP " + LARGEST_OPEN + " n.Oid, i.nome, e.nome AS empresa, v.nome AS vendedor, n.ValorProvavel " +
-                 "FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid JOIN item e ON e.oid = n.rPessoa " +
-                 "JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visibleDeals(undefined, true, false, false) + ") " +
+                 "FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid LEFT JOIN item e ON e.oid = n.rPessoa " +
+                 "LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visibleDeals(undefined, true, false, false) + ") " +
                  "ORDER BY n.ValorProvavel DESC, n.Oid");
   out('<table id="largest"><thead><tr><th>Neg\u00f3cio</th><th>Empresa</th><th>Vendedor</th><th>Valor previsto</th></tr></thead><tbody>');
   while (!rs.EOF) {

@@ -31,7 +31,7 @@ if (isPost()) {
 function storedDeal(oid) {
   var rs = query("SELECT n.rPessoa, n.rContato, n.DataProvavel, n.ValorProvavel, n.Fechamento, n.rMotivo, i.nome, i.observacao, " +
                  "e.nome AS empresa, v.nome AS vendedor FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid " +
-                 "JOIN item e ON e.oid = n.rPessoa JOIN item v ON v.oid = n.rVendedor WHERE n.Oid = " + oid);
+                 "LEFT JOIN item e ON e.oid = n.rPessoa LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid = " + oid);
   var d = { company: rs.Collect("rPessoa"), companyName: rs.Collect("empresa"), seller: rs.Collect("vendedor"),
             nome: rs.Collect("nome"), contact: rs.Collect("rContato"), data: rs.Collect("DataProvavel"),
             valor: rs.Collect("ValorProvavel"), observacao: rs.Collect("observacao"), fechamento: rs.Collect("Fechamento"),

@@ -36,7 +36,7 @@ function filterForm() {
 function dealRows() {
   var rs = query("SELECT TOP " + pageNumber * PAGE_SIZE + " n.Oid, i.nome, n.rPessoa, e.nome AS empresa, v.nome AS vendedor, " +
                  "n.ValorProvavel, n.DataProvavel, n.Fechamento, n.rMotivo FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid " +
-                 "JOIN item e ON e.oid = n.rPessoa JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visible + ") " +
+                 "LEFT JOIN item e ON e.oid = n.rPessoa LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid IN (" + visible + ") " +
                  "ORDER BY i.criadoem DESC, n.Oid DESC");
   for (var skip = (pageNumber - 1) * PAGE_SIZE; skip > 0 && !rs.EOF; skip--) rs.MoveNext();
   while (!rs.EOF) {

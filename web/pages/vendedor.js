@@ -38,8 +38,8 @@ if (isPost()) {
 }
 
 var current = forDeal
-    ? query("SELECT i.nome, v.nome AS vendedor FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid JOIN item v ON v.oid = n.rVendedor WHERE n.Oid = " + target)
-    : query("SELECT i.nome, v.nome AS vendedor FROM item i JOIN item v ON v.oid = i.criadopor WHERE i.oid = " + target);
+    ? query("SELECT i.nome, v.nome AS vendedor FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid = " + target)
+    : query("SELECT i.nome, v.nome AS vendedor FROM item i LEFT JOIN item v ON v.oid = i.criadopor WHERE i.oid = " + target);
 var targetName = current.Collect("nome");
 var sellerName = current.Collect("vendedor");
 current.Close();
