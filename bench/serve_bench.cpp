@@ -1,5 +1,10 @@
 // A page served over HTTP against the component calls that it makes, timed alone in the same run.
 //
+// The company list (web/pages/empresas.js) with 1,000 companies that the manager sees: the log-in
+// check, the menu option's right, the CRM's visibility subquery in the page's count and list
+// queries (a page of 100 rows, each with four values), and the layout's menu. Its baseline is the
+// same calls by name in the same order, inside a request of the in-process host.
+//
 // The page lists 1,000 items of one class for a logged-in user: it takes the page's
 // Nexolum.CMain with the connection open, runs one query and writes every row (three values,
 // escaped) with the page library's row writer (and, as a second page, with a loop of its own)
@@ -30,6 +35,7 @@ namespace {
 using namespace nexolum;
 
 constexpr int kItems = 1000;
+constexpr int kCompanies = 1000;
 constexpr int kClass = 99;
 constexpr const char* kPassword = "demo";
 constexpr const char* kListQuery = "SELECT OID, NOME, CRIADOEM FROM item WHERE CID = 99 ORDER BY NOME";
@@ -52,6 +58,7 @@ struct Site {
     }
     raw.exec("COMMIT");
     quorvane::serve::write_demo_data("Provider=SQLite;Data Source=" + db, kPassword);
+    add_companies(raw);
 
     const auto web = dir / "web";
     std::filesystem::create_directories(web);
@@ -99,6 +106,27 @@ struct Site {
     serving = std::thread([this] { server->serve(); });
     while (!server->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // Prospects of the manager, as Cadastrar_Empresa leaves them for the list: the item, its
+  // person and company rows and the prospect classification.
+  void add_companies(bench::RawDb& raw) {
+    const std::string manager = raw.text("SELECT p.OID FROM pessoa_r p WHERE p.NOME = 'Helena Duarte'");
+    // Two OIDs per company, from a range reserved as the allocator reserves one.
+    raw.exec("UPDATE contadoroid SET ultimooid = ultimooid + " + std::to_string(2 * kCompanies));
+    int32_t next = std::stoi(raw.text("SELECT ultimooid FROM contadoroid")) - 2 * kCompanies;
+    raw.exec("BEGIN");
+    for (int i = 0; i < kCompanies; ++i) {
+      const std::string oid = std::to_string(++next);
+      const std::string n = std::to_string(i);
+      raw.exec("INSERT INTO item (OID, CID, RESCOPO, NOME, CRIADOPOR, CRIADOEM, ATUALIZADOPOR, ATUALIZADOEM, EXCLUIDO) VALUES (" +
+               oid + ", 46, 7, 'Mercado " + n + " & Filhos', " + manager + ", '2024-05-06 10:11:12', " + manager +
+               ", '2024-05-06 10:11:12', 0)");
+      raw.exec("INSERT INTO pessoa (OID, RAZAOSOCIAL) VALUES (" + oid + ", 'Mercado " + n + " Ltda.')");
+      raw.exec("INSERT INTO pessoajuridica (oid) VALUES (" + oid + ")");
+      raw.exec("INSERT INTO classificacao (OID, RITEM, RCATEGORIA) VALUES (" + std::to_string(++next) + ", " + oid + ", 2127)");
+    }
+    raw.exec("COMMIT");
+  }
+
   ~Site() {
     server->stop();
     serving.join();
@@ -165,6 +193,10 @@ BENCHMARK(BM_ListPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 void BM_ListPageRowByRow(benchmark::State& state) { get_page(state, "/list_by_row"); }
 BENCHMARK(BM_ListPageRowByRow)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 
+// The company list: its first page of 100 of the 1,000 companies.
+void BM_CompanyListPage(benchmark::State& state) { get_page(state, "/empresas"); }
+BENCHMARK(BM_CompanyListPage)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
+
 // What every page costs whatever it does: the request, the session, a new script heap, the page
 // library and the layout.
 void BM_EmptyPage(benchmark::State& state) { get_page(state, "/empty"); }
@@ -223,6 +255,80 @@ void BM_ListComponentCalls(benchmark::State& state) {
   report_latencies(state, ms);
 }
 BENCHMARK(BM_ListComponentCalls)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
+
+// The queries of web/pages/empresas.js, with the visibility subquery where the page puts it.
+std::string company_count(const std::string& visible) {
+  return "SELECT COUNT(*) AS total FROM PessoaJuridica_r WHERE oid IN (" + visible + ")";
+}
+std::string company_rows(const std::string& visible) {
+  return "SELECT TOP 100 j.oid, j.nome, j.razaosocial, v.nome AS vendedor FROM PessoaJuridica_r j JOIN item i ON i.oid = j.oid "
+         "LEFT JOIN item v ON v.oid = i.criadopor WHERE j.oid IN (" + visible + ") ORDER BY j.nome, j.oid";
+}
+
+// The company list's component calls alone, in the page's order: the menu option's right, the
+// CRM, its visibility subquery, the count, the menu, the rows and their values.
+void BM_CompanyListComponentCalls(benchmark::State& state) {
+  auto context = host::make_request();
+  context->application()->SetValue("dataconn_ConnectionString", "Provider=SQLite;Data Source=" + site().db);
+  context->application()->SetValue("dataconn_Database", 1);
+  context->application()->SetValue("dataconn_ConnectionTimeout", 30);
+  context->application()->SetValue("dataconn_CommandTimeout", 30);
+  bench::RawDb raw(site().db);
+  const int32_t user = std::stoi(raw.text("SELECT OID FROM item WHERE CID = 65 AND NOME = '" +
+                                          std::string(quorvane::serve::kDemoManager) + "'"));
+  const int32_t person = std::stoi(raw.text("SELECT OID FROM pessoa_r WHERE NOME = 'Helena Duarte'"));
+  Array info(12);
+  info[0] = Variant(person);
+  info[2] = Variant(user);
+  info[4] = Variant(std::to_string(person) + ", " + raw.text("SELECT OID FROM pessoa_r WHERE NOME = 'Rui Tavares'"));
+  context->session()->SetValue("InformacoesUsuario", Variant(std::move(info)));
+  host::ContextScope scope(context);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ObjectRef main = CreateObject("Nexolum.CMain");
+    ObjectRef conn = main->get("CConn").as_object();
+    conn->call("OpenConn");
+    ObjectRef menus = main->get("Menu").as_object();
+    ObjectRef option = conn->call("RunSQL", {Variant("SELECT id FROM TX_Menu WHERE Link = '/empresas'")}).as_object();
+    bool allowed = false;
+    while (!allowed && !to_bool(option->get("EOF"))) {
+      allowed = to_long(menus->call("AcessoTotalOpcao", {Variant(user), option->get("Collect", {Variant("id")})})) == 1;
+      option->call("MoveNext");
+    }
+    option->call("Close");
+    ObjectRef crm = CreateObject("Quorvane.CRM");
+    const std::string visible = to_text(crm->call("String_Empresa_Vendedor", {Variant(0), Variant(true)}));
+    crm->call("Executar", {Variant(company_count(visible))});
+    ObjectRef count = crm->get("rs").as_object();
+    size_t values = to_text(count->get("Collect", {Variant("total")})).size();
+    count->call("Close");
+    for (const auto& [name, value] : menu_properties()) menus->let(name, value);
+    menus->let("OIDFuncionario", Variant(user));
+    menus->call("Montar_Menu", {Variant(7), Variant(1)});
+    crm->call("Executar", {Variant(company_rows(visible))});
+    ObjectRef rs = crm->get("rs").as_object();
+    while (!to_bool(rs->get("EOF"))) {
+      for (const char* field : {"oid", "nome", "razaosocial", "vendedor"}) {
+        values += to_text(rs->get("Collect", {Variant(field)})).size();
+      }
+      rs->call("MoveNext");
+    }
+    rs->call("Close");
+    rs.reset();
+    count.reset();
+    crm.reset();
+    option.reset();
+    menus.reset();
+    conn.reset();
+    main.reset();
+    benchmark::DoNotOptimize(values);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetItemsProcessed(state.iterations());
+  report_latencies(state, ms);
+}
+BENCHMARK(BM_CompanyListComponentCalls)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

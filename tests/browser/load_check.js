@@ -1,8 +1,9 @@
 // The load check: CLIENTS clients (200) at once for SECONDS seconds (60) against a server of its
 // own. Each client logs in with its own session, stores a note of its own in it through the
-// session page's form (with the token), and then reads the page again and again: every answer
-// must be 200 and show that client's note, never another's. Ends with "N passed, N failed" and exit 1 on
-// any failure.
+// session page's form (with the token), and then reads the page again and again, and every
+// fourth time the company list: every answer must be 200 and show that client's note, never
+// another's, and the companies of that client's user (the seller never sees the manager's
+// prospect). Ends with "N passed, N failed" and exit 1 on any failure.
 'use strict';
 
 const http = require('node:http');
@@ -64,11 +65,14 @@ async function client(index, base, deadline, totals) {
     const stored = await request(agent, base, { method: 'POST', path: '/session', cookie, form: { nota: note, _token: token } });
     if (stored.status !== 302) fail(`storing the note answered ${stored.status}`);
     const expected = `<span id="note">${note}</span>`;
-    while (Date.now() < deadline) {
-      const page = await request(agent, base, { path: '/session', cookie });
+    const managersProspect = '>Supermercado Bom Pre\u00e7o</a>';
+    for (let round = 0; Date.now() < deadline; round++) {
+      const companies = round % 4 === 3;
+      const page = await request(agent, base, { path: companies ? '/empresas' : '/session', cookie });
       totals.latencies.push(page.ms);
       if (page.status !== 200) fail(`answered ${page.status}`);
-      else if (!page.body.includes(expected)) fail('saw a note that is not its own');
+      else if (!companies && !page.body.includes(expected)) fail('saw a note that is not its own');
+      else if (companies && page.body.includes(managersProspect) !== (login === 'GERENTE')) fail(`${login} saw the companies of another`);
       else totals.passed += 1;
     }
   } catch (e) {

@@ -4,7 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
-const { startServer, launchBrowser, logIn } = require('./support');
+const { startServer, launchBrowser, loggedIn: loggedInAt, pickNextMonthDay } = require('./support');
 
 let server;
 let browser;
@@ -25,11 +25,8 @@ async function itemTotal(page) {
 }
 
 // A new browser context (its own cookies) with a page logged in as `login`.
-async function loggedIn(login) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await logIn(page, server.url, login);
-  return { context, page };
+function loggedIn(login) {
+  return loggedInAt(browser, server.url, login);
 }
 
 // Waits until the element shows `text` (after a form's post and the redirect that follows it).
@@ -57,7 +54,7 @@ test('the items page shows that the components answer', async () => {
   const response = await page.goto(server.url + '/itens');
   assert.equal(response.status(), 200);
   assert.ok((await itemTotal(page)) > 0);
-  assert.ok(await page.isVisible('#items td.name >> text=Empresas'));
+  assert.ok(await page.isVisible('#items td.name >> text=Bebidas para o caf\u00e9'));  // the newest item of the demonstration
   const cookies = await context.cookies();
   const session = cookies.find((c) => c.name === 'quorvane_session');
   assert.ok(session, 'a session cookie');
@@ -163,8 +160,9 @@ test('each user sees only the menu options that the user may see', async () => {
   };
   const manager = await menuOf('gerente');
   const seller = await menuOf('vendedor');
-  assert.deepEqual(manager.top, ['In\u00edcio', 'Agenda', 'Sess\u00e3o', 'Administra\u00e7\u00e3o']);
-  assert.deepEqual(seller.top, ['In\u00edcio', 'Agenda', 'Sess\u00e3o']);
+  const everybody = ['In\u00edcio', 'Empresas', 'Neg\u00f3cios', 'Funil', 'Agenda', 'Sess\u00e3o'];
+  assert.deepEqual(manager.top, [...everybody, 'Administra\u00e7\u00e3o']);
+  assert.deepEqual(seller.top, everybody);
   assert.ok(manager.all.includes('Itens do banco'));
   assert.ok(!seller.all.includes('Itens do banco'));
 
@@ -185,15 +183,8 @@ test('each user sees only the menu options that the user may see', async () => {
 test('the calendar picker fills the date field of the page that opened it', async () => {
   const { context, page } = await loggedIn('vendedor');
   await page.goto(server.url + '/agenda');
-  const [picker] = await Promise.all([page.waitForEvent('popup'), page.click('button[data-calendar-for=retorno]')]);
-  await picker.waitForLoadState();
-  // The month after the current one, through the calendar's own navigation link.
-  await Promise.all([picker.waitForNavigation(), picker.locator('a.nav').nth(1).click()]);
-  const day = picker.locator('td.Day a >> text=/^15$/');
-  const href = await day.getAttribute('href');
-  const date = href.match(/Choose\('([0-9]{2}\/[0-9]{2}\/[0-9]{4})'\)/)[1];
-  assert.ok(date.startsWith('15/'), href);
-  await Promise.all([picker.waitForEvent('close'), day.click()]);
+  const date = await pickNextMonthDay(page, 'retorno', 15);
+  assert.ok(date.startsWith('15/'), date);
   assert.equal(await page.inputValue('input[name=retorno]'), date);
 
   await Promise.all([page.waitForNavigation(), page.click('form.agenda button[type=submit]')]);

@@ -88,4 +88,32 @@ async function logIn(page, baseUrl, login, password = DEMO_PASSWORD) {
   await Promise.all([page.waitForNavigation(), page.click('form.login button[type=submit]')]);
 }
 
-module.exports = { startServer, launchBrowser, chromiumPath, logIn, DEMO_PASSWORD };
+// A new browser context (its own cookies) with a page logged in as `login`.
+async function loggedIn(browser, baseUrl, login) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await logIn(page, baseUrl, login);
+  return { context, page };
+}
+
+// Clicks `selector` (a button that posts a form, a link) and resolves once the page it leads to
+// has loaded.
+async function clickAndWait(page, selector) {
+  await Promise.all([page.waitForNavigation(), page.click(selector)]);
+}
+
+// Opens the calendar picker of the date field `field` (its button), goes to the next month
+// through the calendar's own link and picks the day `day` there. Resolves to the date the day
+// stands for (dd/mm/yyyy), once the picker has closed.
+async function pickNextMonthDay(page, field, day) {
+  const [picker] = await Promise.all([page.waitForEvent('popup'), page.click(`button[data-calendar-for="${field}"]`)]);
+  await picker.waitForLoadState();
+  await Promise.all([picker.waitForNavigation(), picker.locator('a.nav').nth(1).click()]);
+  const link = picker.locator(`td.Day a >> text=/^${day}$/`);
+  const href = await link.getAttribute('href');
+  const date = href.match(/Choose\('([0-9]{2}\/[0-9]{2}\/[0-9]{4})'\)/)[1];
+  await Promise.all([picker.waitForEvent('close'), link.click()]);
+  return date;
+}
+
+module.exports = { startServer, launchBrowser, chromiumPath, logIn, loggedIn, clickAndWait, pickNextMonthDay, DEMO_PASSWORD };

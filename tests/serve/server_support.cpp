@@ -24,6 +24,10 @@ TestServer::TestServer() {
   write_page(test_pages, "globals", "out(Object.getOwnPropertyNames(this).sort().join(','));");
   write_page(test_pages, "boom", "out('half a page'); throw new Error('on purpose');");
   write_page(test_pages, "token", "out(Session.Token());");
+  // What a page leaves in its globals and in the library's: the next page must not see it.
+  write_page(test_pages, "leave", "out(typeof left, '|', esc('<'), '|', typeof [].left);"
+                                  "left = 1; esc = function (x) { return x; }; Array.prototype.left = 1;");
+  write_page(test_pages, "library", "out(typeof libraryMark === 'function' ? libraryMark() : 'none');");
   write_page(test_pages, "loop", "while (true) {}");
   write_page(test_pages, "abandon", "Session.Abandon(); out('bye');");
   write_page(test_pages, "status", "Response.SetStatus(404); out('gone');");

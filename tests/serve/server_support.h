@@ -20,6 +20,8 @@ class TestServer {
 
   int port() const { return port_; }
   const nexolum::testing::TestDatabase& db() const { return db_; }
+  // The server's web folder (a copy of web/ with the tests' pages), which tests may change.
+  const std::filesystem::path& web_dir() const { return web_.path(); }
   std::unique_ptr<httplib::Client> client() const;
 
  private:

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "demo_data.h"
+#include "nexolum/frame/date.h"
 #include "server_support.h"
 
 namespace quorvane::serve {
@@ -37,8 +39,13 @@ TEST_F(WebServerTest, TheItemsPageListsItemsAndGivesASafeSessionCookie) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_NE(res->body.find("<span id=\"total\">" + item_count() + "</span>"), std::string::npos) << res->body;
-  EXPECT_NE(res->body.find("<td class=\"name\">Empresas</td>"), std::string::npos);
-  EXPECT_NE(res->body.find("<td>01/01/2000</td>"), std::string::npos);  // a Date, written as the components write it
+  // The newest item, with its creation Date written as the components write it.
+  const std::string newest = " FROM item WHERE OID = (SELECT MAX(OID) FROM item)";
+  const auto created = nexolum::date::parse_iso(nexolum::testing::query_text(server_.db(), "SELECT CRIADOEM" + newest));
+  ASSERT_TRUE(created);
+  EXPECT_NE(res->body.find("<td class=\"name\">" + nexolum::testing::query_text(server_.db(), "SELECT NOME" + newest) +
+                           "</td><td>" + nexolum::date::to_text(*created) + "</td>"),
+            std::string::npos);
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
   EXPECT_NE(cookie.find("Path=/"), std::string::npos);
@@ -127,7 +134,12 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       "Application", "Request", "Response", "ScriptingContext", "Server", "Session",
       // the page library
       "MENU_NUMBER", "MENU_TOP", "OPEN_PAGES", "esc", "formEnd", "formStart", "hiddenField", "message", "out", "page",
-      "pageMain", "ref", "requireOption", "returnPath", "rows", "submitButton", "textField", "url", "userInfo", "writeMenu"};
+      "pageMain", "ref", "requireOption", "returnPath", "rows", "submitButton", "textField", "url", "userInfo", "writeMenu",
+      "ACTIVITY_KINDS", "FREE_INPUT", "MAX_LONG", "activityForm", "additionalDefinitions", "categoriesOf", "checkBoxes",
+      "choices", "contactsOf", "currentSeller", "dateField", "dateValue", "formScripts", "formText", "intList", "intValue",
+      "isNumberText", "isPost", "money", "notFound", "pageCRM", "pager", "postedAdditional", "query", "queryRows",
+      "queryValue", "requireVisible", "saveAdditional", "selectField", "textArea", "typedValue", "visibleCompanies",
+      "visibleDeals", "visiblePeople", "startPage"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;
@@ -136,6 +148,48 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
     EXPECT_TRUE(allowed.count(name)) << "a page reaches " << name;
   }
   EXPECT_GT(count, 40);
+}
+
+TEST_F(WebServerTest, NothingAPageLeavesReachesTheNextPage) {
+  Visitor visitor = manager();
+  // More pages than page threads, one after the other: the threads run several each.
+  for (int i = 0; i < 12; ++i) {
+    auto res = visitor.get("/test/leave");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "undefined|&lt;|undefined") << "page " << i;
+  }
+}
+
+TEST_F(WebServerTest, PagesRunTheLibraryAsItIsOnDisk) {
+  Visitor visitor = manager();
+  const auto file = server_.web_dir() / "lib" / "zz_mark.js";
+  // What eight pages in a row answer (every page thread's ready heap is met).
+  auto library_says = [&] {
+    std::string said;
+    for (int i = 0; i < 8; ++i) {
+      auto res = visitor.get("/test/library");
+      said += res ? std::to_string(res->status) + ":" + res->body + ";" : "none;";
+    }
+    return said;
+  };
+  auto eight = [](const std::string& answer) {
+    std::string all;
+    for (int i = 0; i < 8; ++i) all += "200:" + answer + ";";
+    return all;
+  };
+  EXPECT_EQ(library_says(), eight("none"));
+  std::ofstream(file) << "function libraryMark() { return 'one'; }\n";
+  EXPECT_EQ(library_says(), eight("one"));
+  std::ofstream(file) << "function libraryMark() { return 'two, changed'; }\n";
+  EXPECT_EQ(library_says(), eight("two, changed"));
+  // The library runs before a request is known: its own code cannot reach the request.
+  std::ofstream(file) << "var kept = Session.Value('nota');\n";
+  auto failing = visitor.get("/test/library");
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(failing->status, 500);
+  EXPECT_NE(failing->body.find("only while a page runs"), std::string::npos) << failing->body;
+  std::filesystem::remove(file);
+  EXPECT_EQ(visitor.get("/test/library")->body, "none");
 }
 
 TEST_F(WebServerTest, HostObjectsRefuseWhatPagesMayNotDo) {

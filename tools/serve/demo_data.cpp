@@ -11,39 +11,21 @@
 #include "nexolum/main/cmain.h"
 #include "nexolum/store/base.h"
 #include "nexolum/web/menus.h"
+#include "demo_rows.h"
+#include "demo_sales.h"
 #include "quorvane/crm/crm.h"
 
 namespace quorvane::serve {
 namespace {
 
+using demo::add_row;
+using demo::first_id;
 using nexolum::Variant;
 
 // Fixed OIDs and class ids of the store.
 constexpr int32_t kSystem = 7;         // the system user, and the root scope
 constexpr int32_t kGeneralEntry = 1;   // its rights apply to everybody
 constexpr int32_t kTopMenu = 7;
-
-struct Column {
-  const char* name;
-  Variant value;
-};
-
-// One new row of `table`, through the thread's table record set.
-void add_row(nexolum::Conn& conn, const std::string& table, std::initializer_list<Column> columns) {
-  auto rs = conn.OpenTable(table);
-  rs->AddNew();
-  for (const Column& c : columns) rs->SetField(c.name, c.value);
-  rs->Update();
-  rs->Close();
-}
-
-// The column "id" of the first row of `sql`, whose `?` take `params`.
-int32_t first_id(nexolum::Conn& conn, std::string sql, const std::vector<Variant>& params) {
-  auto rs = conn.RunSQLBound(sql, params);
-  const int32_t id = nexolum::to_long(rs->Field("id"));
-  rs->Close();
-  return id;
-}
 
 class DemoWriter {
  public:
@@ -58,12 +40,15 @@ class DemoWriter {
     conn_.OpenConn();
     const int32_t sales = group("Vendas", kSystem, "Gerência de vendas");
     const int32_t team = group("Equipe Centro", sales, "Vendedores da loja do centro");
-    const int32_t where = city("S\xc3\xa3o Paulo");
-    const int32_t manager = user("Helena Duarte", kDemoManager, sales, where);
-    user("Rui Tavares", kDemoSeller, team, where);
+    DemoPeople people;
+    people.city = city("S\xc3\xa3o Paulo");
+    const Seller manager = user("Helena Duarte", kDemoManager, sales, people.city);
+    people.manager = manager.person;
+    people.seller = user("Rui Tavares", kDemoSeller, team, people.city).person;
     add_row(conn_, "vendedocad", {{"codVend", 1}, {"senhaven", ""}, {"nome", "Equipe de vendas"},
                                   {"rpessoa", Variant::null()}, {"relaciona", ""}, {"codger", Variant::null()}});
-    menu(manager);
+    menu(manager.user);
+    write_demo_sales(*crm_, people);
     conn_.CloseConn();
   }
 
@@ -80,9 +65,13 @@ class DemoWriter {
     return first_id(conn_, "SELECT MAX(oid) AS id FROM item_r WHERE cid = 19 AND nome = ?", {Variant(name)});
   }
 
-  // A seller who logs in as `login`, member of `group`, through Cadastrar_Vendedor; the user's
-  // OID.
-  int32_t user(const std::string& name, const std::string& login, int32_t group, int32_t city) {
+  struct Seller {
+    int32_t user;    // the log-in user
+    int32_t person;  // the person, whom the deals and companies name as their seller
+  };
+
+  // A seller who logs in as `login`, member of `group`, through Cadastrar_Vendedor.
+  Seller user(const std::string& name, const std::string& login, int32_t group, int32_t city) {
     Variant login_text(login);
     Variant person;
     if (!crm_->Cadastrar_Vendedor(Variant(name), Variant("Rua da Consola\xc3\xa7\xc3\xa3o"), Variant("100"), Variant(""),
@@ -90,7 +79,7 @@ class DemoWriter {
                                   login_text, Variant(password_), Variant(kSystem), person, Variant(), "")) {
       nexolum::RaiseError(nexolum::err::kBusinessRule, "Quorvane.Demo", "the seller " + login + " was not registered");
     }
-    return first_id(conn_, "SELECT oid AS id FROM usuario_r WHERE nome = ?", {login_text});
+    return {first_id(conn_, "SELECT oid AS id FROM usuario_r WHERE nome = ?", {login_text}), nexolum::to_long(person)};
   }
 
   // The menu: everybody's options, and "Administração", closed to everybody but `manager` by
@@ -104,9 +93,12 @@ class DemoWriter {
     auto& menus = *main_->Menu();
     const Variant everybody = Variant::null();
     option(menus, "In\xc3\xad" "cio", "/", kTopMenu, everybody, 1);
-    option(menus, "Agenda", "/agenda", kTopMenu, everybody, 2);
-    option(menus, "Sess\xc3\xa3o", "/session", kTopMenu, everybody, 3);
-    const int32_t admin = option(menus, "Administra\xc3\xa7\xc3\xa3o", "", kTopMenu, Variant(admin_list), 4);
+    option(menus, "Empresas", "/empresas", kTopMenu, everybody, 2);
+    option(menus, "Neg\xc3\xb3" "cios", "/negocios", kTopMenu, everybody, 3);
+    option(menus, "Funil", "/funil", kTopMenu, everybody, 4);
+    option(menus, "Agenda", "/agenda", kTopMenu, everybody, 5);
+    option(menus, "Sess\xc3\xa3o", "/session", kTopMenu, everybody, 6);
+    const int32_t admin = option(menus, "Administra\xc3\xa7\xc3\xa3o", "", kTopMenu, Variant(admin_list), 7);
     option(menus, "Itens do banco", "/itens", admin, Variant(admin_list), 1);
   }
 

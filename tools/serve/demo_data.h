@@ -13,6 +13,7 @@
 // table record sets: the object list of the administration options with its rights, and one
 // row of the seller register (another application's table, which neither library writes) with
 // an empty seller password, the one the log-in asks for by default.
+// Then the sales data of both sellers: companies, contacts, deals and activities (demo_sales.h).
 #pragma once
 
 #include <string>

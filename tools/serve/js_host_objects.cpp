@@ -21,7 +21,15 @@ namespace {
 // The classes that pages may create by name.
 constexpr std::array<std::string_view, 3> kCreatable = {"Nexolum.CMain", "Nexolum.treeview", "Quorvane.CRM"};
 
-PageScope& scope_of(duk_context* ctx) { return *static_cast<PageScope*>(ScriptHeap::of(ctx).host); }
+// The page that the heap runs; the library's own code, run before a page is known, reaches none.
+PageScope& scope_of(duk_context* ctx) {
+  void* host = ScriptHeap::of(ctx).host;
+  if (!host) {
+    throw ComError(nexolum::err::kInvalidCall, std::string(kScriptSource),
+                   "the request's objects are there only while a page runs (in startPage or the page's script)");
+  }
+  return *static_cast<PageScope*>(host);
+}
 
 [[noreturn]] void invalid_call(std::string description) {
   throw ComError(nexolum::err::kInvalidCall, std::string(kScriptSource), std::move(description));
@@ -40,14 +48,22 @@ std::string name_at(duk_context* ctx, duk_idx_t index) {
   return written_text(ctx, index);
 }
 
-void push_first(duk_context* ctx, const Pairs& pairs, const std::string& name) {
+// The values of `name` (without regard to case): undefined when there is none, else the values
+// in order, joined by ", " when there are several (the boxes of one name that a form checked).
+void push_values(duk_context* ctx, const Pairs& pairs, const std::string& name) {
+  std::string joined;
+  bool found = false;
   for (const auto& [key, value] : pairs) {
-    if (nexolum::text::iequals(key, name)) {
-      duk_push_lstring(ctx, value.data(), value.size());
-      return;
-    }
+    if (!nexolum::text::iequals(key, name)) continue;
+    if (found) joined += ", ";
+    joined += value;
+    found = true;
   }
-  duk_push_undefined(ctx);
+  if (found) {
+    duk_push_lstring(ctx, joined.data(), joined.size());
+  } else {
+    duk_push_undefined(ctx);
+  }
 }
 
 bool holds_object(const Variant& v) {
@@ -115,7 +131,7 @@ duk_ret_t request_query_string(duk_context* ctx, PageScope& scope) {
     duk_push_uint(ctx, static_cast<duk_uint_t>(scope.request.query.size()));
     return 1;
   }
-  push_first(ctx, scope.request.query, name_at(ctx, 0));
+  push_values(ctx, scope.request.query, name_at(ctx, 0));
   return 1;
 }
 
@@ -125,7 +141,7 @@ duk_ret_t request_query_count(duk_context* ctx, PageScope& scope) {
 }
 
 duk_ret_t request_form(duk_context* ctx, PageScope& scope) {
-  push_first(ctx, scope.request.form, name_at(ctx, 0));
+  push_values(ctx, scope.request.form, name_at(ctx, 0));
   return 1;
 }
 

@@ -5,9 +5,11 @@
 //                                (any other name raises 429); a class with OnStartPage receives
 //                                it with the request's ScriptingContext, and OnEndPage at the end
 //   Server.HTMLEncode(value)     the value as text, escaped for HTML (the page library's `esc`)
-//   Request.QueryString(name)    a query-string value, undefined when absent; without a name the
-//                                number of values (also Request.QueryStringCount())
-//   Request.Form(name)           a posted form value, undefined when absent
+//   Request.QueryString(name)    a query-string value, undefined when absent (several values of
+//                                the name are joined by ", "); without a name the number of
+//                                values (also Request.QueryStringCount())
+//   Request.Form(name)           a posted form value, as QueryString gives it: the boxes of one
+//                                name that a form checked come as "3, 5"
 //   Request.Method, Request.Path the request's method and path
 //   Response.Write(value, ...)   appends each value as text (null and undefined write nothing)
 //   Response.WriteRows(rs, template)  writes the template once for each row of the record set rs
@@ -35,7 +37,8 @@ namespace quorvane::serve {
 
 // Installs the host objects into the heap's global environment and removes the engine's own
 // extensions that reach outside the language (the `Duktape` object). They answer for the page
-// that the heap's `host` names (a PageScope).
+// that the heap's `host` names (a PageScope); while it names none (the page library run before a
+// request) every call of them raises 5.
 void install_host_objects(duk_context* ctx);
 
 // Gives the host objects the request of `scope`: Request.Method, Path and RemoteAddress, and

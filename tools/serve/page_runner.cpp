@@ -9,12 +9,21 @@ namespace quorvane::serve {
 PageRunner::PageRunner(PageRunnerOptions options, std::shared_ptr<nexolum::host::InProcessApplication> application)
     : options_(std::move(options)), application_(std::move(application)) {}
 
+struct PreparedHeap {
+  std::unique_ptr<ScriptHeap> heap;
+  std::vector<std::shared_ptr<const std::string>> library;  // the texts of the library files run in it
+  std::optional<ScriptFailure> failure;                      // of the library file that failed
+};
+
 namespace {
+
+// The library's function that the host calls before each page.
+constexpr const char* kStartPage = "startPage";
 
 // What a page thread keeps between pages: the heap made for its next page, and the heap that
 // its last page left, with that page's object context.
 struct ThreadHeaps {
-  std::unique_ptr<ScriptHeap> ready;
+  PreparedHeap ready;
   std::unique_ptr<ScriptHeap> ended;
   std::shared_ptr<nexolum::host::InProcessRequestContext> ended_context;
 };
@@ -34,24 +43,40 @@ void end_last_page() {
   }
 }
 
+std::vector<std::shared_ptr<const std::string>> texts_of(const std::vector<ScriptFile>& files) {
+  std::vector<std::shared_ptr<const std::string>> texts;
+  for (const auto& f : files) texts.push_back(f.code);
+  return texts;
+}
+
 }  // namespace
 
-std::unique_ptr<ScriptHeap> PageRunner::make_heap() const {
-  auto heap = std::make_unique<ScriptHeap>(options_.limits);
-  install_host_objects(heap->context());
-  return heap;
+PreparedHeap PageRunner::make_heap(const std::vector<ScriptFile>& library) const {
+  PreparedHeap prepared{std::make_unique<ScriptHeap>(options_.limits), texts_of(library), std::nullopt};
+  install_host_objects(prepared.heap->context());
+  for (const auto& lib : library) {
+    prepared.failure = prepared.heap->evaluate(lib.name, *lib.code, lib.compiled.get());
+    if (prepared.failure) break;
+  }
+  return prepared;
+}
+
+PreparedHeap PageRunner::take_heap(const std::vector<ScriptFile>& library) const {
+  PreparedHeap ready = std::move(thread_heaps.ready);
+  if (ready.heap && ready.library == texts_of(library)) return ready;
+  return make_heap(library);
 }
 
 void PageRunner::finish_page(bool next) {
   end_last_page();
   ThreadHeaps& heaps = thread_heaps;
   if (!next) {
-    heaps.ready.reset();
+    heaps.ready = PreparedHeap{};
     return;
   }
-  if (!heaps.ready) {
+  if (!heaps.ready.heap) {
     try {
-      heaps.ready = make_heap();
+      heaps.ready = make_heap(files_.folder(options_.lib_dir, "lib"));
     } catch (const std::exception&) {
       // The next page makes its own.
     }
@@ -71,10 +96,11 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
   std::optional<ScriptFailure> failure;
   std::unique_ptr<ScriptHeap> heap;
   try {
-    heap = thread_heaps.ready ? std::move(thread_heaps.ready) : make_heap();
+    PreparedHeap prepared = take_heap(files_.folder(options_.lib_dir, "lib"));
+    heap = std::move(prepared.heap);
     heap->restart_clock();
     heap->host = &scope;
-    failure = run_scripts(*heap, page, name);
+    failure = prepared.failure ? std::move(prepared.failure) : run_scripts(*heap, page, name);
     for (auto& object : scope.started) {
       try {
         object->call("OnEndPage");
@@ -101,11 +127,9 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
 std::optional<ScriptFailure> PageRunner::run_scripts(ScriptHeap& heap, const std::filesystem::path& page,
                                                      const std::string& name) {
   bind_request(heap.context(), *static_cast<PageScope*>(heap.host));
-  for (const auto& lib : files_.folder(options_.lib_dir, "lib")) {
-    if (auto failure = heap.evaluate(lib.name, *lib.code, lib.compiled.get())) return failure;
-    // A library that ends the page (the log-in check's redirect) ends it before the page runs.
-    if (heap.page_ended()) return std::nullopt;
-  }
+  if (auto failure = heap.call_global(kStartPage)) return failure;
+  // The library ended the page (the log-in check's redirect) before it ran.
+  if (heap.page_ended()) return std::nullopt;
   const ScriptFile script = files_.read(page, name);
   return heap.evaluate(script.name, *script.code, script.compiled.get());
 }

@@ -90,17 +90,23 @@ bool ScriptHeap::load_or_compile(std::string_view name, std::string_view code, C
 
 std::optional<ScriptFailure> ScriptHeap::evaluate(std::string_view name, std::string_view code,
                                                   CompiledScript* compiled) {
-  if (!load_or_compile(name, code, compiled) || duk_pcall(ctx_, 0) != 0) {
-    if (ended_) {
-      duk_pop(ctx_);
-      return std::nullopt;
-    }
-    ScriptFailure failure = failure_at_top();
+  if (!load_or_compile(name, code, compiled)) return after_call(DUK_EXEC_ERROR);
+  return after_call(duk_pcall(ctx_, 0));
+}
+
+std::optional<ScriptFailure> ScriptHeap::call_global(const char* name) {
+  if (!duk_get_global_string(ctx_, name) || !duk_is_function(ctx_, -1)) {
     duk_pop(ctx_);
-    return failure;
+    return std::nullopt;
   }
+  return after_call(duk_pcall(ctx_, 0));
+}
+
+std::optional<ScriptFailure> ScriptHeap::after_call(duk_int_t rc) {
+  std::optional<ScriptFailure> failure;
+  if (rc != DUK_EXEC_SUCCESS && !ended_) failure = failure_at_top();
   duk_pop(ctx_);
-  return std::nullopt;
+  return failure;
 }
 
 ScriptFailure ScriptHeap::failure_at_top() {

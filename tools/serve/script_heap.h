@@ -55,6 +55,10 @@ class ScriptHeap {
   std::optional<ScriptFailure> evaluate(std::string_view name, std::string_view code,
                                         CompiledScript* compiled = nullptr);
 
+  // Calls the global function `name` without arguments; nothing when the global is not a
+  // function. Returns the failure as evaluate() does.
+  std::optional<ScriptFailure> call_global(const char* name);
+
   // A component object kept alive for a script wrapper; the pointer stays valid until
   // `release` or the end of the heap.
   nexolum::ObjectRef* hold(nexolum::ObjectRef object);
@@ -83,6 +87,9 @@ class ScriptHeap {
   static void* reallocate(void* udata, void* ptr, duk_size_t size);
   static void deallocate(void* udata, void* ptr);
   ScriptFailure failure_at_top();
+  // What a protected call that returned `rc` leaves: its result or error is popped; the failure,
+  // or nothing when it succeeded or ended the page on purpose.
+  std::optional<ScriptFailure> after_call(duk_int_t rc);
   // Pushes the function of the script (or the error that stopped it); false on an error.
   bool load_or_compile(std::string_view name, std::string_view code, CompiledScript* compiled);
 

@@ -178,6 +178,8 @@ void complete_settings(ServeSettings& s) {
   if (s.application_value("dataconn_ConnectionTimeout").is_empty()) s.set_application_value("dataconn_ConnectionTimeout", 30);
   if (s.application_value("dataconn_CommandTimeout").is_empty()) s.set_application_value("dataconn_CommandTimeout", 30);
   if (s.application_value("dataconn_Database").is_empty()) s.set_application_value("dataconn_Database", 1);
+  // Where the selection trees find their images (Link_local + "/images/...").
+  if (s.application_value("Link_local").is_empty()) s.set_application_value("Link_local", "/static");
 }
 
 bool uses_embedded_file(const ServeSettings& s) {

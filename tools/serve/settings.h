@@ -18,7 +18,7 @@
 //     "application": {                the Application variables, in the run driver's value forms
 //       "dataconn_ConnectionString": "Provider=SQLite;Data Source=/srv/quorvane/store.db",
 //       "dataconn_Database": 1,
-//       "Link_local": "/static/"
+//       "Link_local": "/static"      the base address of the trees' images ("/static" unless set)
 //     },
 //     "demo": {
 //       "password": "demo"            the password of the demonstration log-ins, written (as its
@@ -74,8 +74,9 @@ ServeSettings load_settings(const std::filesystem::path& file);
 // Throws std::invalid_argument for an unknown or incomplete option.
 ServeSettings settings_from_command_line(int argc, char** argv);
 
-// Fills in what the settings leave open: the web folder, and the connection variables of the
-// embedded database when no connection string is given (timeouts 30, dialect 1).
+// Fills in what the settings leave open: the web folder, the connection variables of the
+// embedded database when no connection string is given (timeouts 30, dialect 1), and Link_local
+// ("/static", where web/static/images are served).
 void complete_settings(ServeSettings& settings);
 
 // True when the connection goes to the embedded database file `db_path` (and the server may

@@ -45,3 +45,16 @@ var pageMain = (function () {
 // braces). The loop runs in the server, so a long list costs little more than its rows:
 //   rows(rs, '<tr><td>{OID}</td><td class="name">{NOME}</td></tr>');
 var rows = Response.WriteRows;
+
+// Links to the pages of a list of `pages` pages at `path` (with the query values of `params`
+// and "pagina"), the current one `current`; nothing for a list of one page.
+function pager(path, current, pages, params) {
+  if (pages <= 1) return;
+  out('<nav class="pager" aria-label="P\u00e1ginas">');
+  for (var p = 1; p <= pages; p++) {
+    params.pagina = p;
+    if (p === current) out('<strong>', esc(p), '</strong>');
+    else out('<a href="', esc(url(path, params)), '">', esc(p), '</a>');
+  }
+  out('</nav>');
+}

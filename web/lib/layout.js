@@ -5,7 +5,7 @@ function page(title, body) {
   var info = userInfo();
   out('<!DOCTYPE html>\n<html lang="pt-BR"><head><meta charset="utf-8">',
       '<meta name="viewport" content="width=device-width, initial-scale=1">',
-      '<title>', esc(title), '</title>',
+      '<title>', esc(title), '</title><link rel="icon" href="data:,">',
       '<link rel="stylesheet" href="/static/site.css"></head><body>',
       '<header><a class="brand" href="/">Quorvane</a>');
   if (info) {

@@ -3,7 +3,8 @@
 // log-in, 4 the people the user may see, 5 when, 6 the usage session).
 //
 // Every page but the log-in needs a logged-in session: for any other the visitor is sent to the
-// log-in page, which brings them back to the page they asked for. This runs before every page.
+// log-in page, which brings them back to the page they asked for (startPage, which the host calls
+// before every page).
 
 var OPEN_PAGES = { "/login": true };
 
@@ -18,6 +19,8 @@ function returnPath(path) {
   return typeof path === "string" && /^\/[A-Za-z0-9_\-\/]*$/.test(path) && path.indexOf("//") < 0 ? path : "/";
 }
 
-if (!OPEN_PAGES[Request.Path] && !userInfo()) {
-  Response.Redirect(Request.Method == "GET" && Request.Path != "/" ? url("/login", { volta: Request.Path }) : "/login");
+function startPage() {
+  if (!OPEN_PAGES[Request.Path] && !userInfo()) {
+    Response.Redirect(Request.Method == "GET" && Request.Path != "/" ? url("/login", { volta: Request.Path }) : "/login");
+  }
 }
