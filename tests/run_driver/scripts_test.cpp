@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "fixtures.h"
@@ -51,12 +50,18 @@ void replace_placeholders(std::string& line, const Placeholders& p) {
   for (size_t at; (at = line.find("@CONN@")) != std::string::npos;) line.replace(at, 6, p.connection);
   const std::string today = nexolum::date::to_iso(p.now).substr(0, 10);
   for (size_t at; (at = line.find("@TODAY@")) != std::string::npos;) line.replace(at, 7, today);
-  static const std::regex moment("@NOW(?:([+-][0-9]+)D)?@");
-  std::smatch m;
-  while (std::regex_search(line, m, moment)) {
-    const double days = m[1].matched ? std::stod(m[1].str()) : 0.0;
-    line.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)),
-                 nexolum::date::to_iso(nexolum::Date{p.now.serial + days}));
+  // "@NOW", then "+N" or "-N" and "D" for a number of days, then "@".
+  for (size_t at = line.find("@NOW"); at != std::string::npos; at = line.find("@NOW", at + 1)) {
+    size_t end = at + 4;
+    int days = 0;
+    if (end < line.size() && (line[end] == '+' || line[end] == '-')) {
+      const size_t digits = line.find_first_not_of("0123456789", end + 1);
+      if (digits == end + 1 || digits == std::string::npos || line[digits] != 'D') continue;
+      days = std::stoi(line.substr(end, digits - end));
+      end = digits + 1;
+    }
+    if (end >= line.size() || line[end] != '@') continue;
+    line.replace(at, end + 1 - at, nexolum::date::to_iso(nexolum::Date{p.now.serial + days}));
   }
 }
 
