@@ -59,6 +59,10 @@ $$;
 CREATE FUNCTION nexolum_datepart(unit text, moment timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $$
   SELECT CAST(trunc(date_part(unit, moment)) AS integer)
 $$;
+-- LEFT(x, n) of bytes, as SQL Server's: the first n bytes (the server's own left() takes texts).
+CREATE FUNCTION left(value bytea, n integer) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT substring(value FROM 1 FOR n)
+$$;
 
 ------------------------------------------------------------------------------------------------
 -- Items and their companion tables
@@ -81,6 +85,8 @@ CREATE TABLE item (
 );
 CREATE INDEX item_rescopo ON item (RESCOPO);
 CREATE INDEX item_nome ON item (NOME);
+-- The duplicate-name lookups compare upper(NOME) = upper(?), the letter case left aside.
+CREATE INDEX item_nome_upper ON item (upper(NOME));
 CREATE INDEX item_criadopor ON item (CRIADOPOR);
 
 -- Recycle records: one row per recorded deletion, several per OID possible. No key of its own.

@@ -45,9 +45,9 @@ TEST_P(DuplicateNames, OfCompanies) {
   });
 }
 
-// A company written straight into the file (on a connection of the engine's own calls, as tools
-// and tests write) is found alike: its name is in the index of names by the same upper case,
-// and the file stays sound.
+// A company written straight into the database (on a connection of its own, as tools and tests
+// write) is found alike: its name is in the index of names by the same upper case, and on the
+// embedded engine, whose index is built with a function of the libraries, the file stays sound.
 TEST_P(DuplicateNames, OfCompaniesWrittenDirectly) {
   TestDatabase db;
   nexolum::testing::exec_sql(db, "INSERT INTO item (OID, CID, NOME) VALUES (300001, 46, '" +
@@ -57,7 +57,9 @@ TEST_P(DuplicateNames, OfCompaniesWrittenDirectly) {
     const std::string answer = register_company(*page.crm, GetParam().asked);
     EXPECT_EQ(answer == kDuplicateCompany, GetParam().duplicate) << answer;
   });
-  EXPECT_EQ(nexolum::testing::query_text(db, "PRAGMA integrity_check"), "ok");
+  if (db.engine() == nexolum::testing::Engine::Embedded) {
+    EXPECT_EQ(nexolum::testing::query_text(db, "PRAGMA integrity_check"), "ok");
+  }
 }
 
 TEST_P(DuplicateNames, OfCities) {
@@ -67,6 +69,18 @@ TEST_P(DuplicateNames, OfCities) {
     const Variant answer = register_city(*page.crm, GetParam().asked);
     EXPECT_EQ(answer == Variant(kDuplicateCity), GetParam().duplicate);
   });
+}
+
+// The lookups of Cadastrar_Empresa and Cadastrar_Cidade reach the names through the index of
+// names by upper case, on either engine, and read no table whole.
+TEST(NameLookups, SearchTheIndexOfNamesByUpperCase) {
+  TestDatabase db;
+  for (const std::string sql : {
+           "SELECT oid FROM PessoaJuridica_r WHERE upper(nome) = upper('Ótica São João')",
+           "SELECT item.oid FROM item, cidade WHERE cidade.oid = item.oid AND upper(item.nome) = upper('Pelotas')"}) {
+    const auto scans = nexolum::testing::table_scans(db, sql);
+    EXPECT_TRUE(scans.empty()) << sql << "\n  reads whole: " << ::testing::PrintToString(scans);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

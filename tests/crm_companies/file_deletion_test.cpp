@@ -50,12 +50,14 @@ void seed_tree(const TestDatabase& db) {
   }
   // Files 1 (by the seller) and 2 (by the manager); among the older versions, two of file 50 by
   // the seller and one of file 51 by the colleague.
+  const auto bytes = [&](const nexolum::Bytes& content) { return nexolum::testing::bytes_literal(db, content); };
   exec_sql(db,
            "INSERT INTO crm_arquivo (id, dado, ritem, NOME, CRIADOPOR, atualizadopor) VALUES"
-           " (1, X'0102', 100001, 'proposta.pdf', 800003, 800003), (2, X'03', 100001, 'contrato.pdf', 800002, 800002);"
+           " (1, " + bytes({1, 2}) + ", 100001, 'proposta.pdf', 800003, 800003),"
+           " (2, " + bytes({3}) + ", 100001, 'contrato.pdf', 800002, 800002);"
            "INSERT INTO crm_arquivo_hist (id, dado, ritem, NOME, criadopor, atualizadopor) VALUES"
-           " (50, X'01', 100001, 'v1.pdf', 800003, 800003), (50, X'0102', 100001, 'v2.pdf', 800003, 800003),"
-           " (51, X'05', 100001, 'colega.pdf', 800004, 800004)");
+           " (50, " + bytes({1}) + ", 100001, 'v1.pdf', 800003, 800003), (50, " + bytes({1, 2}) +
+               ", 100001, 'v2.pdf', 800003, 800003), (51, " + bytes({5}) + ", 100001, 'colega.pdf', 800004, 800004)");
 }
 
 std::string file_count(const TestDatabase& db, const std::string& table, int32_t id) {

@@ -61,7 +61,13 @@ TEST(StoredFiles, NoBytesOneByteAndNulBytesAreKept) {
     EXPECT_TRUE(read_back(*page.crm, 4) == (Bytes{'a', 0, 'b'}));
     // An empty file is a content of no bytes, not a missing one.
     EXPECT_TRUE(read_back(*page.crm, 5).empty());
-    EXPECT_EQ(query_text(db, "SELECT typeof(dado) || length(dado) FROM crm_arquivo WHERE id = 5"), "blob0");
+    EXPECT_EQ(query_text(db, "SELECT CASE WHEN dado IS NULL THEN 'null' ELSE 'bytes:' || length(dado) END"
+                             " FROM crm_arquivo WHERE id = 5"),
+              "bytes:0");
+    // On the embedded engine, bytes and not a text of no characters.
+    if (db.engine() == nexolum::testing::Engine::Embedded) {
+      EXPECT_EQ(query_text(db, "SELECT typeof(dado) FROM crm_arquivo WHERE id = 5"), "blob");
+    }
   });
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../crm/crm_fixture.h"
-#include "raw_sqlite.h"
 #include "quorvane/frame/oid_list.h"
 
 namespace quorvane {
@@ -20,7 +19,6 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 constexpr int32_t kMemberRole = 26735;
@@ -158,6 +156,12 @@ struct Hierarchy {
   }
 };
 
+// The OIDs that `sql` selects.
+std::set<long long> oids(const TestDatabase& db, const std::string& sql) {
+  const std::vector<int64_t> found = nexolum::testing::query_integers(db, sql);
+  return {found.begin(), found.end()};
+}
+
 std::string in_deals(const std::string& subquery) {
   return "SELECT oid FROM crm_pos_negocio WHERE oid IN (" + subquery + ")";
 }
@@ -172,7 +176,6 @@ class VisibilityHierarchy : public ::testing::Test {
 
 TEST_F(VisibilityHierarchy, EachSellerSeesTheDealsItsHierarchyAllows) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     size_t seen_below = 0;  // sellers who see deals of others: the hierarchy is not trivial
     for (int32_t seller : hierarchy_.sellers) {
       const auto all = hierarchy_.visible_deals(seller, 3, true, true, true);
@@ -182,12 +185,12 @@ TEST_F(VisibilityHierarchy, EachSellerSeesTheDealsItsHierarchyAllows) {
       for (int flags = 1; flags < 8; ++flags) {
         const bool aberto = flags & 1, fechado = flags & 2, perdido = flags & 4;
         const std::string text = page.crm->String_Negocio_Vendedor(seller, Variant::null(), aberto, fechado, perdido, 3);
-        ASSERT_EQ(raw.oids(in_deals(text)), hierarchy_.visible_deals(seller, 3, aberto, fechado, perdido))
+        ASSERT_EQ(oids(db_, in_deals(text)), hierarchy_.visible_deals(seller, 3, aberto, fechado, perdido))
             << "seller " << seller << " flags " << flags;
       }
       for (int16_t tipo : {1, 2}) {
         const std::string text = page.crm->String_Negocio_Vendedor(seller, Variant::null(), true, true, true, tipo);
-        ASSERT_EQ(raw.oids(in_deals(text)), hierarchy_.visible_deals(seller, tipo, true, true, true))
+        ASSERT_EQ(oids(db_, in_deals(text)), hierarchy_.visible_deals(seller, tipo, true, true, true))
             << "seller " << seller << " tipoBusca " << tipo;
       }
     }
@@ -197,13 +200,12 @@ TEST_F(VisibilityHierarchy, EachSellerSeesTheDealsItsHierarchyAllows) {
 
 TEST_F(VisibilityHierarchy, OneCompanyNarrowsTheDealsToItsOwn) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     for (size_t i = 0; i < hierarchy_.sellers.size(); i += 7) {
       const int32_t seller = hierarchy_.sellers[i];
       for (size_t k = 0; k < hierarchy_.companies.size(); k += 31) {
         const int32_t company = hierarchy_.companies[k].oid;
         const std::string text = page.crm->String_Negocio_Vendedor(seller, Variant(company), true, true, true, 3);
-        EXPECT_EQ(raw.oids(in_deals(text)), hierarchy_.visible_deals(seller, 3, true, true, true, company))
+        EXPECT_EQ(oids(db_, in_deals(text)), hierarchy_.visible_deals(seller, 3, true, true, true, company))
             << "seller " << seller << " company " << company;
       }
     }
@@ -212,12 +214,11 @@ TEST_F(VisibilityHierarchy, OneCompanyNarrowsTheDealsToItsOwn) {
 
 TEST_F(VisibilityHierarchy, EachSellerSeesTheCompaniesItsHierarchyAllows) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     for (int32_t seller : hierarchy_.sellers) {
       const std::set<int32_t> people = hierarchy_.visible_people(seller, 3);
       for (bool cliente : {true, false}) {
         const std::string text = nexolum::to_text(page.crm->String_Empresa_Vendedor(seller, cliente));
-        ASSERT_EQ(raw.oids(in_items(text)), hierarchy_.visible_companies(people, cliente))
+        ASSERT_EQ(oids(db_, in_items(text)), hierarchy_.visible_companies(people, cliente))
             << "seller " << seller << " customers " << cliente;
       }
       // The list left in sValor is the seller's, seller first.
@@ -231,14 +232,13 @@ TEST_F(VisibilityHierarchy, EachSellerSeesTheCompaniesItsHierarchyAllows) {
 
 TEST_F(VisibilityHierarchy, TheLoggedInUserSeesWhatTheSessionListAllows) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     const int32_t seller = hierarchy_.sellers[3];
     const std::string list = page.crm->cGrupoUsuarios()->fUsuariosVisiveis(seller, 3);
     nexolum::Array info(12);
     info[4] = Variant(list);
     page.request.context().session()->SetValue("InformacoesUsuario", Variant(std::move(info)));
     const std::string text = page.crm->String_Negocio_Vendedor(0, Variant::null(), true, true, true, 3);
-    EXPECT_EQ(raw.oids(in_deals(text)), hierarchy_.visible_deals(seller, 3, true, true, true));
+    EXPECT_EQ(oids(db_, in_deals(text)), hierarchy_.visible_deals(seller, 3, true, true, true));
     EXPECT_EQ(page.crm->sValor(), Variant(list));
   });
 }
@@ -246,7 +246,6 @@ TEST_F(VisibilityHierarchy, TheLoggedInUserSeesWhatTheSessionListAllows) {
 // The subqueries embedded in a page's query: every table is reached through an index.
 TEST_F(VisibilityHierarchy, TheEnginesPlanSearchesIndexesOnly) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     const int32_t seller = hierarchy_.sellers[0];
     const std::vector<std::string> texts = {
         in_deals(page.crm->String_Negocio_Vendedor(seller, Variant::null(), true, true, true, 3)),
@@ -254,9 +253,8 @@ TEST_F(VisibilityHierarchy, TheEnginesPlanSearchesIndexesOnly) {
         in_items(nexolum::to_text(page.crm->String_Empresa_Vendedor(seller, true))),
         in_items(nexolum::to_text(page.crm->String_Empresa_Vendedor(seller, false)))};
     for (const std::string& sql : texts) {
-      const auto plan = raw.plan(sql);
-      EXPECT_TRUE(nexolum::testing::scans(plan).empty())
-          << sql << "\n  reads whole: " << ::testing::PrintToString(nexolum::testing::scans(plan));
+      const auto scans = nexolum::testing::table_scans(db_, sql);
+      EXPECT_TRUE(scans.empty()) << sql << "\n  reads whole: " << ::testing::PrintToString(scans);
     }
   });
 }

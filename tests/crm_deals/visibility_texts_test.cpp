@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "../crm/crm_fixture.h"
-#include "raw_sqlite.h"
 
 namespace quorvane {
 namespace {
@@ -13,7 +12,6 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 struct Filter {
@@ -59,7 +57,6 @@ TEST(VisibilityTexts, EveryOutcomeFilterForEveryCaller) {
     nexolum::Array info(12);
     info[4] = Variant("601, 603");
     page.request.context().session()->SetValue("InformacoesUsuario", Variant(std::move(info)));
-    RawDb raw(db.path());
     for (const Caller& caller : kCallers) {
       for (const Filter& f : kFilters) {
         page.crm->sValor(Variant("antes"));
@@ -70,7 +67,7 @@ TEST(VisibilityTexts, EveryOutcomeFilterForEveryCaller) {
         EXPECT_EQ(text, std::string(caller.head) + f.text + ")");
         EXPECT_EQ(page.crm->sValor(), Variant(caller.list));
         if (f.aberto || f.fechado || f.perdido) {
-          EXPECT_NO_THROW(raw.column(text));
+          EXPECT_NO_THROW(nexolum::testing::query_integers(db, text));
         }
       }
     }

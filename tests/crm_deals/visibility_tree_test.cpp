@@ -1,7 +1,7 @@
 // String_filho on a generated organisation: wide levels (more items than one query of the
 // level-by-level walk takes), branches inside branches, contacts and items in the recycle bin
 // among the sellers. sValor must end as the item-by-item recursion leaves it, which this test
-// plays with the engine's own calls, one query per item, the children in the order returned.
+// plays on a connection of its own, one query per item, the children in the order returned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <random>
 
 #include "../crm/crm_fixture.h"
-#include "raw_sqlite.h"
 
 namespace quorvane {
 namespace {
@@ -17,7 +16,6 @@ namespace {
 using nexolum::Variant;
 using testing::CrmPage;
 using testing::on_crm_thread;
-using nexolum::testing::RawDb;
 using testing::TestDatabase;
 
 constexpr int32_t kRoot = 900000;
@@ -77,10 +75,10 @@ std::string organisation_sql() {
 
 // The item-by-item recursion: the subtree of each child, in the order the query returns the
 // children, then the item itself.
-void reference_walk(RawDb& raw, long long oid, std::string& value) {
-  for (long long child : raw.column("SELECT oid FROM item WHERE rescopo = " + std::to_string(oid) +
+void reference_walk(const TestDatabase& db, long long oid, std::string& value) {
+  for (long long child : nexolum::testing::query_integers(db, "SELECT oid FROM item WHERE rescopo = " + std::to_string(oid) +
                                     " AND (oid IN (SELECT oid FROM vendedor_r) OR oid IN (SELECT oid FROM filial_r))")) {
-    reference_walk(raw, child, value);
+    reference_walk(db, child, value);
   }
   value += value.empty() ? std::to_string(oid) : "," + std::to_string(oid);
 }
@@ -93,10 +91,9 @@ class OrganisationTree : public ::testing::Test {
 
 TEST_F(OrganisationTree, CollectsTheSubtreeAsTheItemByItemWalkDoes) {
   on_crm_thread(db_, [&](CrmPage& page) {
-    RawDb raw(db_.path());
     for (int32_t start : {kRoot, kRoot + 1, kRoot + 57, kRoot + 6}) {
       std::string expected = "antes";
-      reference_walk(raw, start, expected);
+      reference_walk(db_, start, expected);
       if (start == kRoot) {
         EXPECT_GT(std::count(expected.begin(), expected.end(), ','), 700);
       }
@@ -110,8 +107,7 @@ TEST_F(OrganisationTree, CollectsTheSubtreeAsTheItemByItemWalkDoes) {
 TEST_F(OrganisationTree, EndsOnACycleAndLeavesSValorAsItWas) {
   on_crm_thread(db_, [&](CrmPage& page) {
     // A seller deep in the subtree becomes the root's scope.
-    RawDb raw(db_.path());
-    const long long deep = raw.column("SELECT max(oid) FROM item WHERE oid < 1400000")[0];
+    const long long deep = nexolum::testing::query_integers(db_, "SELECT max(oid) FROM item WHERE oid < 1400000")[0];
     nexolum::testing::exec_sql(db_, "UPDATE item SET RESCOPO = " + std::to_string(deep) + " WHERE OID = " + std::to_string(kRoot));
     page.crm->sValor(Variant(""));
     const nexolum::ComError e = nexolum::testing::raised([&] { page.crm->String_filho(Variant(kRoot)); });
@@ -127,10 +123,9 @@ TEST_F(OrganisationTree, TheChildrenQuerySearchesIndexesOnly) {
   on_crm_thread(db_, [&](CrmPage& page) {
     page.crm->sValor(Variant(""));
     page.crm->String_filho(Variant(kRoot));
-    RawDb raw(db_.path());
     const std::string last = page.crm->NexConn()->LastSQL();
-    const auto plan = raw.plan(last);
-    EXPECT_TRUE(nexolum::testing::scans(plan).empty()) << last << "\n  " << ::testing::PrintToString(plan);
+    const auto scans = nexolum::testing::table_scans(db_, last);
+    EXPECT_TRUE(scans.empty()) << last << "\n  reads whole: " << ::testing::PrintToString(scans);
   });
 }
 

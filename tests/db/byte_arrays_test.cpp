@@ -1,7 +1,7 @@
-// Byte arrays on the embedded engine: one of no bytes is stored as a blob of no bytes (not as
-// Null) and read back as an empty byte array, bound as a parameter and written through a record
-// set alike; one longer than the engine stores is refused with the engine's error and stores
-// nothing, also at 2 GB, where a length counted in 32 bits turns negative.
+// Byte arrays on the engine the suite runs on: one of no bytes is stored as bytes of no bytes
+// (not as Null) and read back as an empty byte array, bound as a parameter and written through a
+// record set alike; one longer than the engine stores is refused with the engine's error and
+// stores nothing, also at 2 GB, where a length counted in 32 bits turns negative.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -15,21 +15,32 @@
 namespace nexolum::db {
 namespace {
 
-using testing::query_text;
 
 class ByteArrays : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::exec_sql(db_, "CREATE TABLE arquivo (id INTEGER PRIMARY KEY, dado BLOB)");
+    // The engine's own name of the type of bytes.
+    const char* bytes_type = db_.engine() == testing::Engine::Embedded ? "BLOB" : "BYTEA";
+    testing::exec_sql(db_, std::string("CREATE TABLE arquivo (id INTEGER PRIMARY KEY, dado ") + bytes_type + ")");
     conn_->ConnectionString(db_.connection_string());
     conn_->Open();
   }
 
+  // The kind of stored bytes that stored() writes: the embedded engine's own name ("blob", where
+  // a text would be "text"); "bytes" on the server, whose column holds nothing else.
+  std::string bytes_kind() const { return db_.engine() == testing::Engine::Embedded ? "blob" : "bytes"; }
+
   // The stored kind and length of each row's content, in id order ("blob:0,null:").
   std::string stored() {
-    return query_text(db_,
-                      "SELECT group_concat(typeof(dado) || ':' || ifnull(length(dado), ''), ',') FROM "
-                      "(SELECT dado FROM arquivo ORDER BY id)");
+    const std::string kind = db_.engine() == testing::Engine::Embedded ? "typeof(dado)" : "'bytes'";
+    return testing::query_list(db_, "SELECT CASE WHEN dado IS NULL THEN 'null:' ELSE " + kind +
+                                        " || ':' || length(dado) END FROM arquivo ORDER BY id");
+  }
+
+  // The number of rows whose content equals `content`, bound as a parameter.
+  std::string count_equal_to(const Bytes& content) {
+    auto rs = conn_->session().run("SELECT count(*) FROM arquivo WHERE dado = ?", {Variant(content)}, 0, nullptr);
+    return to_text(rs.rows.at(0).at(0));
   }
 
   void insert(int32_t id, Variant content) {
@@ -53,7 +64,7 @@ TEST_F(ByteArrays, AnEmptyOneIsABlobOfNoBytes) {
   table->Update();
   table->Close();
   insert(3, Variant::null());
-  EXPECT_EQ(stored(), "blob:0,blob:0,null:");
+  EXPECT_EQ(stored(), bytes_kind() + ":0," + bytes_kind() + ":0,null:");
 
   auto rs = conn_->Execute("SELECT dado FROM arquivo ORDER BY id");
   for (int id = 1; id <= 2; ++id, rs->MoveNext()) {
@@ -62,7 +73,7 @@ TEST_F(ByteArrays, AnEmptyOneIsABlobOfNoBytes) {
   }
   EXPECT_TRUE(rs->Field("dado").is_null());
   // The empty content is found again by its value.
-  EXPECT_EQ(query_text(db_, "SELECT count(*) FROM arquivo WHERE dado = x''"), "2");
+  EXPECT_EQ(count_equal_to(Bytes{}), "2");
 }
 
 // LEFT cuts a binary value by bytes; what it leaves of no bytes is still a blob, not Null.
@@ -83,8 +94,9 @@ TEST_F(ByteArrays, OneOfTwoGigabytesIsRefusedAsTooBig) {
   Bytes huge(size_t{1} << 31);
   const ComError e = testing::raised([&] { insert(2, Variant(std::move(huge))); });
   EXPECT_EQ(e.number(), err::kStatementRefused);
-  EXPECT_EQ(e.description(), "string or blob too big");
-  EXPECT_EQ(stored(), "blob:3");
+  // The engine's text; the server's goes on with the sizes.
+  EXPECT_EQ(e.description().rfind("string or blob too big", 0), 0u) << e.description();
+  EXPECT_EQ(stored(), bytes_kind() + ":3");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(DryRun, ChecksEveryRowAsTheImportDoesAndWritesNothing) {
   const auto file = dir.path() / "empresas.csv";
   write_file(file, companies_file(300));
   const std::string before = table_counts(shop.db);
-  const CommandRun dry = run_import("companies", file, shop.path(), "ana", {"--dry-run"});
+  const CommandRun dry = run_import("companies", file, shop.connection(), "ana", {"--dry-run"});
   EXPECT_EQ(dry.status, 1);
   EXPECT_NE(dry.out.find("companies (dry run, nothing written): 300 of 302 rows would be imported, 2 refused"),
             std::string::npos)
@@ -47,7 +47,7 @@ TEST(DryRun, ChecksEveryRowAsTheImportDoesAndWritesNothing) {
   EXPECT_NE(dry_rejects.find("\r\n302;line 2 of this file registers a company of that name;LOJA 0;"), std::string::npos)
       << dry_rejects;
 
-  const CommandRun real = run_import("companies", file, shop.path());
+  const CommandRun real = run_import("companies", file, shop.connection());
   EXPECT_EQ(real.status, 1);
   EXPECT_NE(real.out.find("companies: 300 of 302 rows imported, 2 refused"), std::string::npos) << real.out;
   EXPECT_EQ(read_file(dir.path() / "empresas.rejects.csv"), dry_rejects);
@@ -60,13 +60,13 @@ TEST(Batches, MeetTheEndsOfSmallRangesWithEveryRowWholeAndNoOidTwice) {
   exec_sql(shop.db, "UPDATE controlaoid SET Delta = 20");
   const auto file = dir.path() / "empresas.csv";
   write_file(file, companies_file(150));
-  const CommandRun run = run_import("companies", file, shop.path());
+  const CommandRun run = run_import("companies", file, shop.connection());
   EXPECT_NE(run.out.find("companies: 150 of 152 rows imported, 2 refused"), std::string::npos) << run.out << run.err;
   EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 150);
   EXPECT_EQ(count_rows(shop.db, "endereco"), 150 + 3);  // and the sellers' addresses
   EXPECT_EQ(count_rows(shop.db, "pessoajuridica"), 150);
   EXPECT_EQ(query_text(shop.db, "SELECT COUNT(*) FROM (SELECT OID FROM classificacao UNION ALL SELECT OID FROM item"
-                                " UNION ALL SELECT OID FROM agrupamento) GROUP BY OID HAVING COUNT(*) > 1"),
+                                " UNION ALL SELECT OID FROM agrupamento) AS oids GROUP BY OID HAVING COUNT(*) > 1"),
             "");
 }
 
@@ -77,7 +77,7 @@ TEST(Batches, RefuseRangesTooSmallForOneRowBeforeWritingAnything) {
   const auto file = dir.path() / "empresas.csv";
   write_file(file, companies_file(3));
   const std::string before = table_counts(shop.db);
-  const CommandRun run = run_import("companies", file, shop.path());
+  const CommandRun run = run_import("companies", file, shop.connection());
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("the OID ranges hold 10 OIDs (controlaoid.Delta), too few"), std::string::npos) << run.err;
   EXPECT_EQ(table_counts(shop.db), before);

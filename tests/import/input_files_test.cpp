@@ -25,10 +25,10 @@ TEST_P(Encodings, GiveTheSameCompanies) {
   Shop shop;
   const auto file = dir.path() / "empresas.csv";
   write_file(file, GetParam().bytes);
-  const CommandRun run = run_import("companies", file, shop.path(), "ana", GetParam().options);
+  const CommandRun run = run_import("companies", file, shop.connection(), "ana", GetParam().options);
   ASSERT_EQ(run.status, 0) << run.out << run.err << read_file(dir.path() / "empresas.rejects.csv");
   const auto exported = dir.path() / "export.csv";
-  ASSERT_EQ(run_export("companies", exported, shop.path()).status, 0);
+  ASSERT_EQ(run_export("companies", exported, shop.connection()).status, 0);
   EXPECT_EQ(read_file(exported),
             "\xEF\xBB\xBF"
             "nome;razao_social;categoria;outras_categorias;vendedor;observacao;cidade;cep;bairro;complemento;numero;rua\r\n"
@@ -82,7 +82,7 @@ TEST_P(BadFiles, AreRefusedWholeWithTheReason) {
   const auto file = dir.path() / "empresas.csv";
   write_file(file, GetParam().bytes);
   const int64_t items = count_rows(shop.db, "item");
-  const CommandRun run = run_import("companies", file, shop.path(), "ana", GetParam().options);
+  const CommandRun run = run_import("companies", file, shop.connection(), "ana", GetParam().options);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
   EXPECT_EQ(count_rows(shop.db, "item"), items);
@@ -115,7 +115,7 @@ TEST(LogIn, AWrongPasswordWritesNothing) {
   const auto file = dir.path() / "empresas.csv";
   write_file(file, "nome;categoria;cidade\nLoja;Prospect;Porto Alegre\n");
   const int64_t sessions = count_rows(shop.db, "sessaoaplicativo");
-  const CommandRun run = run_import("companies", file, shop.path(), "ana", {}, "errada");
+  const CommandRun run = run_import("companies", file, shop.connection(), "ana", {}, "errada");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot log in as ana: Usuário ou senha inválidos!"), std::string::npos) << run.err;
   EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 0);
@@ -127,7 +127,7 @@ TEST(LogIn, OpensAUsageSessionForTheRunAndClosesIt) {
   Shop shop;
   const auto file = dir.path() / "empresas.csv";
   write_file(file, "nome;categoria;cidade\nLoja;Prospect;Porto Alegre\n");
-  ASSERT_EQ(run_import("companies", file, shop.path()).status, 0);
+  ASSERT_EQ(run_import("companies", file, shop.connection()).status, 0);
   EXPECT_EQ(nexolum::testing::query_text(shop.db,
                                          "SELECT a.ESTACAO || ' ' || s.SITUACAO FROM sessaoaplicativo a"
                                          " JOIN sessaodeuso s ON s.OID = a.RSESSAODEUSO"),
@@ -137,12 +137,12 @@ TEST(LogIn, OpensAUsageSessionForTheRunAndClosesIt) {
 TEST(CommandLine, TellsWhatIsMissing) {
   TempDir dir;
   Shop shop;
-  EXPECT_NE(run_import("clientes", dir.path() / "x.csv", shop.path()).err.find("unknown kind clientes"),
+  EXPECT_NE(run_import("clientes", dir.path() / "x.csv", shop.connection()).err.find("unknown kind clientes"),
             std::string::npos);
   EXPECT_NE(run_import("companies", dir.path() / "x.csv", (dir.path() / "nada.db").string()).err.find(
                 "no database file at"),
             std::string::npos);
-  EXPECT_NE(run_import("companies", dir.path() / "x.csv", shop.path()).err.find("cannot open"), std::string::npos);
+  EXPECT_NE(run_import("companies", dir.path() / "x.csv", shop.connection()).err.find("cannot open"), std::string::npos);
 }
 
 }  // namespace

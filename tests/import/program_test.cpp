@@ -29,15 +29,24 @@ Shell shell(const std::string& command) {
   return result;
 }
 
+// A file for the program's standard input: the connection string of the shop's database (read
+// with --connection -, so that a password in it stays off the command line), then `rest`.
+std::filesystem::path standard_input(const TempDir& dir, const Shop& shop, const std::string& rest) {
+  const auto path = dir.path() / "entrada.txt";
+  write_file(path, shop.connection() + "\n" + rest);
+  return path;
+}
+
 TEST(Program, ReadsThePasswordFromStandardInputAndReportsInPlainLines) {
   TempDir dir;
   Shop shop;
   const auto file = dir.path() / "empresas.csv";
   write_file(file, "nome;categoria;cidade\nLoja 1;Prospect;Porto Alegre\nLoja 2;Prospect;Cuiabá\n");
   const auto err = dir.path() / "err.txt";
+  const auto input = standard_input(dir, shop, "segredo\n");
   const std::string program = std::string("'") + QUORVANE_PROGRAM + "'";
-  const Shell run = shell("printf 'segredo\\n' | env -u QUORVANE_PASSWORD " + program + " import companies '" +
-                          file.string() + "' --db '" + shop.path() + "' --as ana 2>'" + err.string() + "'");
+  const Shell run = shell("env -u QUORVANE_PASSWORD " + program + " import companies '" + file.string() +
+                          "' --connection - --as ana <'" + input.string() + "' 2>'" + err.string() + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(0, run.out.find(" s\n") - 3),
             "companies: 1 of 2 rows imported, 1 refused (listed in " + (dir.path() / "empresas.rejects.csv").string() +
@@ -46,8 +55,8 @@ TEST(Program, ReadsThePasswordFromStandardInputAndReportsInPlainLines) {
   EXPECT_EQ(progress.find('\r'), std::string::npos) << progress;
   EXPECT_EQ(progress.substr(0, 8), "2 rows, ") << progress;
 
-  const Shell exported = shell("printf 'segredo\\n' | env -u QUORVANE_PASSWORD " + program +
-                               " export companies --separator , --db '" + shop.path() + "' --as ana 2>/dev/null");
+  const Shell exported = shell("env -u QUORVANE_PASSWORD " + program + " export companies --separator , --connection -"
+                               " --as ana <'" + input.string() + "' 2>/dev/null");
   EXPECT_EQ(exported.status, 0);
   EXPECT_NE(exported.out.find("\r\nLoja 1,,Prospect,,ANA,,Porto Alegre,,,,,\r\n"), std::string::npos) << exported.out;
 }
@@ -57,8 +66,9 @@ TEST(Program, WithoutAPasswordStopsBeforeTheDatabase) {
   Shop shop;
   const auto file = dir.path() / "empresas.csv";
   write_file(file, "nome;categoria;cidade\nLoja 1;Prospect;Porto Alegre\n");
+  const auto input = standard_input(dir, shop, "");
   const Shell run = shell("env -u QUORVANE_PASSWORD '" + std::string(QUORVANE_PROGRAM) + "' import companies '" +
-                          file.string() + "' --db '" + shop.path() + "' --as ana </dev/null 2>&1");
+                          file.string() + "' --connection - --as ana <'" + input.string() + "' 2>&1");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("no password for ana"), std::string::npos) << run.out;
 }

@@ -21,7 +21,7 @@ TEST(ReadmeExample, ImportsEveryRow) {
                              "INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (1900000005, 46, 'OTICAS');");
   const auto file = dir.path() / "empresas.csv";
   write_file(file, example);
-  const CommandRun run = run_import("companies", file, shop.path());
+  const CommandRun run = run_import("companies", file, shop.connection());
   EXPECT_EQ(run.status, 0) << run.out << read_file(dir.path() / "empresas.rejects.csv");
   EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 46"), 8);
   EXPECT_EQ(nexolum::testing::query_text(shop.db, "SELECT OBSERVACAO FROM item WHERE NOME = 'Ferragem Forte'"),

@@ -13,6 +13,15 @@ using nexolum::testing::TempDir;
 
 constexpr std::string_view kHeader = "nome;categoria;cidade;vendedor;outras_categorias\n";
 
+// The record of input line `line` in a reject file, from its line number to its end ("" when
+// there is none).
+std::string rejected_line(const std::string& rejects, int line) {
+  const std::string start = "\r\n" + std::to_string(line) + ";";
+  const size_t at = rejects.find(start);
+  if (at == std::string::npos) return "";
+  return rejects.substr(at + 2, rejects.find("\r\n", at + 2) - (at + 2));
+}
+
 TEST(Rejects, CarryTheLineAndTheReasonAndTheRestIsImported) {
   TempDir dir;
   Shop shop;
@@ -20,7 +29,7 @@ TEST(Rejects, CarryTheLineAndTheReasonAndTheRestIsImported) {
   ASSERT_EQ(run_import("companies", [&] {
               write_file(dir.path() / "antes.csv", std::string(kHeader) + "Já Existe;Prospect;Porto Alegre;;\n");
               return dir.path() / "antes.csv";
-            }(), shop.path()).status, 0);
+            }(), shop.connection()).status, 0);
   write_file(file, std::string(kHeader) +
                        "Loja 1;Prospect;Porto Alegre;;\n"              // 2
                        "JÁ EXISTE;Prospect;Porto Alegre;;\n"           // 3: in the database already
@@ -35,7 +44,7 @@ TEST(Rejects, CarryTheLineAndTheReasonAndTheRestIsImported) {
                        "Loja 7;Cliente;Porto Alegre;caio;\n"           // 13: a customer may be caio's
                        "Loja 8;Prospect;Porto Alegre;bia;Nenhuma\n"    // 14
                        "Loja 9;Prospect;São Paulo;bia;Varejo\n");      // 15
-  const CommandRun run = run_import("companies", file, shop.path());
+  const CommandRun run = run_import("companies", file, shop.connection());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("companies: 4 of 13 rows imported, 9 refused (listed in " +
                          (dir.path() / "empresas.rejects.csv").string() + ")"),
@@ -67,21 +76,22 @@ TEST(Rejects, ARowThatFailsHalfWayLeavesNothing) {
   Shop shop;
   exec_sql(shop.db,
            "INSERT INTO item (OID, CID, RESCOPO, NOME) VALUES (1900000004, 2, 46, 'Bloqueada');"
-           "INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (1900000004, 46, 'BLOQUEADA');"
-           "CREATE TRIGGER recusa_categoria BEFORE INSERT ON classificacao WHEN NEW.RCATEGORIA = 1900000004"
-           " BEGIN SELECT RAISE(ABORT, 'categoria bloqueada'); END;"
-           "CREATE TRIGGER recusa_classe BEFORE INSERT ON CRM_CLASSEPRODUTOS_NEGOCIO WHEN NEW.rClasseProduto = 666"
-           " BEGIN SELECT RAISE(ABORT, 'classe bloqueada'); END;");
+           "INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (1900000004, 46, 'BLOQUEADA');");
+  nexolum::testing::refuse_inserts(shop.db, "classificacao", "NEW.RCATEGORIA = 1900000004", "categoria bloqueada");
+  nexolum::testing::refuse_inserts(shop.db, "CRM_CLASSEPRODUTOS_NEGOCIO", "NEW.rClasseProduto = 666",
+                                   "classe bloqueada");
   const auto companies = dir.path() / "empresas.csv";
   write_file(companies, std::string(kHeader) +
                             "Antes;Prospect;Porto Alegre;;\n"
                             "Meio;Prospect;Porto Alegre;;Varejo | Bloqueada\n"
                             "Depois;Prospect;Porto Alegre;;\n");
   const int64_t items = count_rows(shop.db, "item");
-  const CommandRun run = run_import("companies", companies, shop.path());
+  const CommandRun run = run_import("companies", companies, shop.connection());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(read_file(dir.path() / "empresas.rejects.csv").find("\r\n3;categoria bloqueada (error "),
-            std::string::npos);
+  // The refusal's text as the engine words its errors, then the error's number.
+  const std::string company = rejected_line(read_file(dir.path() / "empresas.rejects.csv"), 3);
+  EXPECT_LT(company.find("categoria bloqueada"), company.find(" (error ")) << company;
+  EXPECT_NE(company.find(" (error "), std::string::npos) << company;
   // Two companies with an address each; nothing of "Meio", its address included.
   EXPECT_EQ(count_rows(shop.db, "item") - items, 4);
   EXPECT_EQ(count_rows(shop.db, "item WHERE NOME IN ('Antes', 'Depois')"), 2);
@@ -92,8 +102,10 @@ TEST(Rejects, ARowThatFailsHalfWayLeavesNothing) {
   const auto deals = dir.path() / "negocios.csv";
   write_file(deals, "empresa;nome;classes_produto\nAntes;Um;3\nAntes;Dois;3, 666\nDepois;Tres;\n");
   const int64_t deal_items = count_rows(shop.db, "item WHERE CID = 16075");
-  EXPECT_EQ(run_import("deals", deals, shop.path()).status, 1);
-  EXPECT_NE(read_file(dir.path() / "negocios.rejects.csv").find("\r\n3;classe bloqueada (error "), std::string::npos);
+  EXPECT_EQ(run_import("deals", deals, shop.connection()).status, 1);
+  const std::string deal = rejected_line(read_file(dir.path() / "negocios.rejects.csv"), 3);
+  EXPECT_LT(deal.find("classe bloqueada"), deal.find(" (error ")) << deal;
+  EXPECT_NE(deal.find(" (error "), std::string::npos) << deal;
   EXPECT_EQ(count_rows(shop.db, "item WHERE CID = 16075") - deal_items, 2);
   EXPECT_EQ(count_rows(shop.db, "crm_pos_negocio"), 2);
   EXPECT_EQ(count_rows(shop.db, "CRM_CLASSEPRODUTOS_NEGOCIO"), 1);
@@ -154,10 +166,10 @@ TEST(Rejects, OfDealsNameTheColumnAndTheValue) {
   Shop shop;
   const auto companies = dir.path() / "empresas.csv";
   write_file(companies, std::string(kHeader) + "Loja;Prospect;Porto Alegre;;\n");
-  ASSERT_EQ(run_import("companies", companies, shop.path()).status, 0);
+  ASSERT_EQ(run_import("companies", companies, shop.connection()).status, 0);
   const auto contacts = dir.path() / "contatos.csv";
   write_file(contacts, "nome,empresa,cargo\nMaria,Loja,Gerente\nJosé,Loja,Caixa\nAna,Outra,Gerente\n");
-  EXPECT_EQ(run_import("contacts", contacts, shop.path()).status, 1);
+  EXPECT_EQ(run_import("contacts", contacts, shop.connection()).status, 1);
   EXPECT_EQ(read_file(dir.path() / "contatos.rejects.csv"),
             "\xEF\xBB\xBFlinha,erro,nome,empresa,cargo\r\n"
             "3,\"no role is called \"\"Caixa\"\"\",José,Loja,Caixa\r\n"
@@ -173,7 +185,7 @@ TEST(Rejects, OfDealsNameTheColumnAndTheValue) {
              "Loja;F;;;;3,x;;\n"
              "Loja;G;maria;2025-03-05;1.234,50;3, 5;10/04/2025;7\n"
              "Loja;G;;;;;;\n");
-  EXPECT_EQ(run_import("deals", deals, shop.path()).status, 1);
+  EXPECT_EQ(run_import("deals", deals, shop.connection()).status, 1);
   EXPECT_EQ(read_file(dir.path() / "negocios.rejects.csv"),
             "\xEF\xBB\xBF"
             "linha;erro;empresa;nome;contato;data_prevista;valor_previsto;classes_produto;fechamento;motivo\r\n"

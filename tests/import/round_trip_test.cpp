@@ -69,12 +69,12 @@ TEST(RoundTrip, ExportThenImportIntoAFreshDatabaseGivesTheSameRows) {
   Shop second;
   for (const char* kind : {"companies", "contacts", "deals"}) {
     const auto exported = dir.path() / (std::string(kind) + ".csv");
-    const CommandRun out = run_export(kind, exported, first.path());
+    const CommandRun out = run_export(kind, exported, first.connection());
     ASSERT_EQ(out.status, 0) << out.err;
-    const CommandRun in = run_import(kind, exported, second.path());
+    const CommandRun in = run_import(kind, exported, second.connection());
     ASSERT_EQ(in.status, 0) << in.out << in.err << read_file(dir.path() / (std::string(kind) + ".rejects.csv"));
     const auto again = dir.path() / (std::string(kind) + "-again.csv");
-    ASSERT_EQ(run_export(kind, again, second.path()).status, 0);
+    ASSERT_EQ(run_export(kind, again, second.connection()).status, 0);
     EXPECT_EQ(read_file(again), read_file(exported)) << kind;
   }
 }
@@ -84,7 +84,7 @@ TEST(RoundTrip, TheExportHoldsWhatTheSellerSeesWithQuotesAndGuards) {
   Shop shop;
   fill(shop);
   const auto file = dir.path() / "companies.csv";
-  ASSERT_EQ(run_export("companies", file, shop.path()).status, 0);
+  ASSERT_EQ(run_export("companies", file, shop.connection()).status, 0);
   EXPECT_EQ(read_file(file),
             "\xEF\xBB\xBF"
             "nome;razao_social;categoria;outras_categorias;vendedor;observacao;cidade;cep;bairro;complemento;numero;rua\r\n"
@@ -94,7 +94,7 @@ TEST(RoundTrip, TheExportHoldsWhatTheSellerSeesWithQuotesAndGuards) {
             "Loja Sul;;Prospect;;BIA;;Porto Alegre;90010-000;Centro Histórico;sala 2;100;Av. Ipiranga\r\n"
             "Ótica São João;São João Óptica S.A.;Cliente;Varejo;CAIO;;Porto Alegre;90010-000;Centro Histórico;sala 2;100;\r\n");
   const auto deals = dir.path() / "deals.csv";
-  ASSERT_EQ(run_export("deals", deals, shop.path()).status, 0);
+  ASSERT_EQ(run_export("deals", deals, shop.connection()).status, 0);
   EXPECT_EQ(read_file(deals),
             "\xEF\xBB\xBF"
             "empresa;nome;contato;vendedor;data_prevista;valor_previsto;classes_produto;indicador;observacao;fechamento;"
@@ -111,7 +111,7 @@ TEST(RoundTrip, ASellerSeesTheProspectsOfThoseBelowAndEveryCustomer) {
   Shop shop;
   fill(shop);
   const auto file = dir.path() / "bia.csv";
-  ASSERT_EQ(run_export("companies", file, shop.path(), "bia", {"--separator", ","}).status, 0);
+  ASSERT_EQ(run_export("companies", file, shop.connection(), "bia", {"--separator", ","}).status, 0);
   const std::string text = read_file(file);
   EXPECT_NE(text.find("\r\nLoja Sul,"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nÓtica São João,"), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "nexolum/frame/convert.h"
+#include "nexolum/store/schema.h"
 #include "transfer_commands.h"
 
 namespace quorvane::testing {
@@ -29,16 +30,29 @@ int32_t group_named(const TestDatabase& db, const std::string& name) {
   return std::stoi(query_text(db, "SELECT OID FROM item WHERE CID = 18 AND NOME = '" + name + "'"));
 }
 
-// Runs a command with argv built from `args`, standard output and error caught.
+// The options that name `db`: --connection - for a connection string, which goes on `input`
+// (standard input), else --db PATH.
+std::vector<std::string> database_options(const std::string& db, std::string& input) {
+  if (!nexolum::schema::is_connection_string(db)) return {"--db", db};
+  input = db + "\n";
+  return {"--connection", "-"};
+}
+
+// Runs a command with argv built from `args` and `input` on standard input, standard output and
+// error caught.
 template <class Command>
-CommandRun run_command(Command command, std::vector<std::string> args) {
+CommandRun run_command(Command command, std::vector<std::string> args, const std::string& input) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
+  std::istringstream in(input);
   std::ostringstream out, err;
+  std::streambuf* saved_in = std::cin.rdbuf(in.rdbuf());
   std::streambuf* saved_out = std::cout.rdbuf(out.rdbuf());
   std::streambuf* saved_err = std::cerr.rdbuf(err.rdbuf());
   CommandRun run;
   run.status = command(static_cast<int>(argv.size()), argv.data());
+  std::cin.rdbuf(saved_in);
+  std::cin.clear();
   std::cout.rdbuf(saved_out);
   std::cerr.rdbuf(saved_err);
   run.out = out.str();
@@ -69,18 +83,24 @@ Shop::Shop() {
 CommandRun run_import(const std::string& kind, const std::filesystem::path& file, const std::string& db,
                       const std::string& login, const std::vector<std::string>& extra, const std::string& password) {
   setenv("QUORVANE_PASSWORD", password.c_str(), 1);
-  std::vector<std::string> args{kind, file.string(), "--db", db, "--as", login};
+  std::string input;
+  std::vector<std::string> args{kind, file.string()};
+  for (std::string& option : database_options(db, input)) args.push_back(std::move(option));
+  args.insert(args.end(), {"--as", login});
   args.insert(args.end(), extra.begin(), extra.end());
-  return run_command(transfer::import_command, args);
+  return run_command(transfer::import_command, args, input);
 }
 
 CommandRun run_export(const std::string& kind, const std::filesystem::path& file, const std::string& db,
                       const std::string& login, const std::vector<std::string>& extra) {
   setenv("QUORVANE_PASSWORD", "segredo", 1);
-  std::vector<std::string> args{kind, "--db", db, "--as", login};
+  std::string input;
+  std::vector<std::string> args{kind};
+  for (std::string& option : database_options(db, input)) args.push_back(std::move(option));
+  args.insert(args.end(), {"--as", login});
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back(file.string());
-  return run_command(transfer::export_command, args);
+  return run_command(transfer::export_command, args, input);
 }
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {

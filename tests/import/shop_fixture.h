@@ -18,7 +18,7 @@ struct Shop {
   Shop();
   TestDatabase db;
   int32_t ana = 0, bia = 0, caio = 0;  // the sellers' persons
-  std::string path() const { return db.path(); }
+  std::string connection() const { return db.connection_string(); }
 };
 
 // The further company category below 46.
@@ -30,11 +30,13 @@ struct CommandRun {
   std::string err;  // standard error
 };
 
-// quorvane import KIND FILE --db DB --as LOGIN EXTRA..., the password from QUORVANE_PASSWORD.
+// `db` is a connection string, which the commands below read from standard input (--connection -,
+// as a script passes a password), or the path of a database file (--db PATH).
+// quorvane import KIND FILE --connection - --as LOGIN EXTRA..., the password from QUORVANE_PASSWORD.
 CommandRun run_import(const std::string& kind, const std::filesystem::path& file, const std::string& db,
                       const std::string& login = "ana", const std::vector<std::string>& extra = {},
                       const std::string& password = "segredo");
-// quorvane export KIND --db DB --as LOGIN FILE.
+// quorvane export KIND --connection - --as LOGIN FILE.
 CommandRun run_export(const std::string& kind, const std::filesystem::path& file, const std::string& db,
                       const std::string& login = "ana", const std::vector<std::string>& extra = {});
 

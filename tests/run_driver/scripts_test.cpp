@@ -10,7 +10,10 @@
 // what only the embedded engine does (its triggers, its procedure table) says so in a line
 // "#! embedded engine only: REASON", and is skipped on a server. Steps
 // without such a line are played but not checked. "@CONN@" stands for the connection string of the
-// test's database, on the engine the suite runs on.
+// test's database, on the engine the suite runs on. Moments relative to the time the script is
+// played, in the local time to the second as the CRM reads it, are written the same on every
+// engine: "@NOW@", "@NOW-3D@" (three days earlier), "@NOW+1D@", each 'yyyy-mm-dd HH:MM:SS'
+// without the quotes, and "@TODAY@", the date alone ('yyyy-mm-dd').
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include <sstream>
 
 #include "fixtures.h"
+#include "nexolum/frame/date.h"
 #include "nexolum/frame/text.h"
 
 namespace {
@@ -36,8 +40,29 @@ struct Step {
   Json expected;
 };
 
-void replace_connection(std::string& line, const std::string& connection) {
-  for (size_t at; (at = line.find("@CONN@")) != std::string::npos;) line.replace(at, 6, connection);
+// What a script's placeholders stand for in one run.
+struct Placeholders {
+  std::string connection;
+  nexolum::Date now;
+};
+
+void replace_placeholders(std::string& line, const Placeholders& p) {
+  for (size_t at; (at = line.find("@CONN@")) != std::string::npos;) line.replace(at, 6, p.connection);
+  const std::string today = nexolum::date::to_iso(p.now).substr(0, 10);
+  for (size_t at; (at = line.find("@TODAY@")) != std::string::npos;) line.replace(at, 7, today);
+  // "@NOW", then "+N" or "-N" and "D" for a number of days, then "@".
+  for (size_t at = line.find("@NOW"); at != std::string::npos; at = line.find("@NOW", at + 1)) {
+    size_t end = at + 4;
+    int days = 0;
+    if (end < line.size() && (line[end] == '+' || line[end] == '-')) {
+      const size_t digits = line.find_first_not_of("0123456789", end + 1);
+      if (digits == end + 1 || digits == std::string::npos || line[digits] != 'D') continue;
+      days = std::stoi(line.substr(end, digits - end));
+      end = digits + 1;
+    }
+    if (end >= line.size() || line[end] != '@') continue;
+    line.replace(at, end + 1 - at, nexolum::date::to_iso(nexolum::Date{p.now.serial + days}));
+  }
 }
 
 // The reason a script gives for running on the embedded engine only; empty when it gives none.
@@ -49,7 +74,7 @@ std::string embedded_only(const fs::path& file) {
   return {};
 }
 
-std::vector<Step> read_script(const fs::path& file, const std::string& connection) {
+std::vector<Step> read_script(const fs::path& file, const Placeholders& placeholders) {
   std::ifstream in(file);
   std::vector<Step> steps;
   std::string line;
@@ -58,14 +83,14 @@ std::vector<Step> read_script(const fs::path& file, const std::string& connectio
     ++number;
     if (line.rfind("#=>", 0) == 0) {
       if (steps.empty()) throw std::runtime_error("expectation before any step at line " + std::to_string(number));
-      replace_connection(line, connection);
+      replace_placeholders(line, placeholders);
       steps.back().checked = true;
       steps.back().expected = Json::parse(line.substr(3));
       continue;
     }
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
-    replace_connection(line, connection);
+    replace_placeholders(line, placeholders);
     steps.push_back({number, line, false, nullptr});
   }
   return steps;
@@ -150,7 +175,7 @@ TEST_P(ScriptTest, RepliesMatch) {
     GTEST_SKIP() << "Embedded engine only: " << reason;
   }
   nexolum::testing::TestDatabase db;
-  const auto steps = read_script(GetParam(), db.connection_string());
+  const auto steps = read_script(GetParam(), {db.connection_string(), nexolum::date::now()});
   const auto replies = play(steps, db.dir());
   ASSERT_EQ(replies.size(), steps.size()) << "one reply per step";
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -19,7 +19,7 @@ using nexolum::Variant;
 // thread, whose Conn is configured from this test's database.
 void with_rows(const std::function<void(nexolum::Dispatch& conn)>& body) {
   nexolum::testing::TestDatabase db;
-  nexolum::testing::exec_sql(db, "CREATE TABLE t (n INTEGER, nome TEXT, quando DATETIME, valor FLOAT)");
+  nexolum::testing::exec_sql(db, "CREATE TABLE t (n INTEGER, nome TEXT, quando TIMESTAMP, valor FLOAT)");
   nexolum::testing::exec_sql(db, "INSERT INTO t VALUES (1, '<b>Loja</b> & \"Cia\"', '2024-05-06 10:11:12', 2.5), "
                                  "(2, NULL, '2024-05-07 00:00:00', NULL)");
   nexolum::testing::on_new_thread([&] {

@@ -30,7 +30,7 @@ TEST(ShellExtension, LetsTheShellWriteItemsAndKeepsTheNameIndexRight) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "an instrumented extension cannot load into the uninstrumented shell";
 #endif
-  testing::TestDatabase db;
+  testing::EmbeddedDatabase db;
   const std::string insert =
       "INSERT INTO item (OID, CID, RESCOPO, NOME, CRIADOPOR, EXCLUIDO) VALUES (990001, 46, 7, 'Loja Á', 1, 0);";
   EXPECT_NE(shell(db.path(), insert, false).find("nexolum_upper"), std::string::npos);

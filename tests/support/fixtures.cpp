@@ -16,6 +16,7 @@
 #include "nexolum/data/sql_lexer.h"
 #include "nexolum/frame/convert.h"
 #include "nexolum/frame/date.h"
+#include "nexolum/frame/text.h"
 #include "nexolum/store/schema.h"
 #include "server_databases.h"
 
@@ -206,10 +207,46 @@ std::string quoted_row(const TestDatabase& db, const std::string& sql, const std
   return query_rows(db, sql, RowFormat{separator, "", true});
 }
 
+std::vector<int64_t> query_integers(const TestDatabase& db, const std::string& sql) {
+  auto c = connect(db);
+  auto rs = c->Execute(sql);
+  std::vector<int64_t> out;
+  for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+    const Variant v = rs->value_at(0);
+    out.push_back(v.is_null() ? 0 : static_cast<int64_t>(to_double(v)));
+  }
+  c->Close();
+  return out;
+}
+
 void exec_sql(const TestDatabase& db, const std::string& sql) {
   auto c = connect(db);
   c->Execute(sql);
   c->Close();
+}
+
+std::string bytes_literal(const TestDatabase& db, const Bytes& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (uint8_t b : bytes) hex += {kDigits[b >> 4], kDigits[b & 0xF]};
+  return db.engine() == Engine::Embedded ? "X'" + hex + "'" : "'\\x" + hex + "'::bytea";
+}
+
+std::vector<std::string> table_scans(const TestDatabase& db, const std::string& sql) {
+  const bool embedded = db.engine() == Engine::Embedded;
+  auto c = connect(db);
+  std::vector<std::string> found;
+  if (!embedded) c->Execute("SET enable_seqscan = off");
+  auto rs = c->Execute((embedded ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql);
+  for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+    // The embedded engine's plan: (id, parent, notused, detail); the server's: one text a line.
+    const std::string line = text::trim(to_text(rs->value_at(embedded ? 3 : 0)));
+    const bool whole = embedded ? line.rfind("SCAN", 0) == 0 : line.find("Seq Scan") != std::string::npos;
+    if (whole) found.push_back(line);
+  }
+  if (!embedded) c->Execute("RESET enable_seqscan");
+  c->Close();
+  return found;
 }
 
 void replace_atualoid(const TestDatabase& db, const std::string& body) {
@@ -226,16 +263,18 @@ void drop_atualoid(const TestDatabase& db) {
                                                : "DROP FUNCTION atualoid()");
 }
 
-void refuse_inserts(const TestDatabase& db, const std::string& table, const std::string& condition) {
+void refuse_inserts(const TestDatabase& db, const std::string& table, const std::string& condition,
+                    const std::string& message) {
   const std::string name = "recusa_" + table;
+  const std::string text = sql::quoted(message, '\'');
   if (db.engine() == Engine::Embedded) {
     exec_sql(db, "CREATE TRIGGER " + name + " BEFORE INSERT ON " + table +
-                     (condition.empty() ? "" : " WHEN " + condition) + " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+                     (condition.empty() ? "" : " WHEN " + condition) + " BEGIN SELECT RAISE(ABORT, " + text + "); END");
     return;
   }
   exec_sql(db, "CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN IF " +
-                   (condition.empty() ? "true" : condition) +
-                   " THEN RAISE EXCEPTION 'recusado' USING ERRCODE = 'integrity_constraint_violation'; END IF;"
+                   (condition.empty() ? "true" : condition) + " THEN RAISE EXCEPTION " + text +
+                   " USING ERRCODE = 'integrity_constraint_violation'; END IF;"
                    " RETURN NEW; END $body$; CREATE TRIGGER " + name + " BEFORE INSERT ON " + table +
                    " FOR EACH ROW EXECUTE FUNCTION " + name + "()");
 }

@@ -17,8 +17,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nexolum/frame/error.h"
+#include "nexolum/frame/variant.h"
 #include "nexolum/host/inprocess.h"
 
 namespace nexolum::testing {
@@ -141,8 +143,20 @@ std::string query_list(const TestDatabase& db, const std::string& sql, const std
 // The columns of the first row, texts and dates quoted as SQLite's quote() writes them, joined
 // with `separator` ("" for no row).
 std::string quoted_row(const TestDatabase& db, const std::string& sql, const std::string& separator = "");
+// The first column of every row as a 64-bit integer, in the order returned (a Null as 0).
+std::vector<int64_t> query_integers(const TestDatabase& db, const std::string& sql);
 // Runs statements on a connection of their own.
 void exec_sql(const TestDatabase& db, const std::string& sql);
+
+// A byte string as a literal of the engine's SQL: X'0102' on the embedded engine, '\x0102'::bytea
+// on the server (the SQL Server dialect's 0x0102 is a number to both).
+std::string bytes_literal(const TestDatabase& db, const Bytes& bytes);
+// The lines of the engine's plan for `sql` (adapted as for any caller) that read a table whole
+// instead of searching an index: "SCAN ..." lines of the embedded engine's plan, "Seq Scan ..."
+// lines of the server's, planned there with sequential scans disabled, so that a table is read
+// whole only when no index serves the statement (the planner prefers reading the small tables
+// of a test whole otherwise).
+std::vector<std::string> table_scans(const TestDatabase& db, const std::string& sql);
 
 // What the tests change in the database's own objects, written for its engine.
 // Makes the stored procedure atualoid run `body` instead: statements that both engines read
@@ -151,8 +165,9 @@ void replace_atualoid(const TestDatabase& db, const std::string& body);
 // Removes the stored procedure atualoid.
 void drop_atualoid(const TestDatabase& db);
 // Makes every insert into `table` of a row for which `condition` holds (written on NEW.column;
-// empty for every row) fail with the engine's constraint error, whose text holds "recusado".
-void refuse_inserts(const TestDatabase& db, const std::string& table, const std::string& condition = "");
+// empty for every row) fail with the engine's constraint error, whose text holds `message`.
+void refuse_inserts(const TestDatabase& db, const std::string& table, const std::string& condition = "",
+                    const std::string& message = "recusado");
 // Undoes refuse_inserts.
 void allow_inserts(const TestDatabase& db, const std::string& table);
 

@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: quorvane export companies|contacts|deals (--db PATH | --connection STRING) --as LOGIN\n"
     "                       [--separator ';'|','] [FILE]\n"
-    "  writes standard output without FILE; the password of LOGIN is read as import reads it\n";
+    "  writes standard output without FILE; --connection - and the password of LOGIN are read as\n"
+    "  import reads them\n";
 
 size_t export_kind(Kind kind, CRM& crm, Directory& directory, const Seller& seller, const RowWriter& write,
                    const Warn& warn) {

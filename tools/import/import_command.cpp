@@ -24,7 +24,8 @@ constexpr std::string_view kUsage =
     "usage: quorvane import companies|contacts|deals FILE (--db PATH | --connection STRING) --as LOGIN\n"
     "                       [--dry-run] [--encoding cp1252]\n"
     "  the password of LOGIN is read from QUORVANE_PASSWORD, else asked for on the terminal,\n"
-    "  else read from the first line of standard input\n";
+    "  else read from the first line of standard input; with --connection - the connection\n"
+    "  string is read from that first line (and the password from the next)\n";
 
 // The usage session's two rows.
 constexpr size_t kLoginOids = 2;

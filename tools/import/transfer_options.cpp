@@ -1,6 +1,7 @@
 #include "transfer_options.h"
 
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ std::string embedded_database(const std::string& path) {
   return "Provider=SQLite;Data Source=" + std::filesystem::absolute(path).lexically_normal().string();
 }
 
+std::string connection_from_standard_input() {
+  std::string line;
+  if (std::getline(std::cin, line) && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty()) throw std::invalid_argument("--connection -: no connection string on standard input");
+  return line;
+}
+
 TransferOptions parse_options(int argc, char** argv, bool importing) {
   TransferOptions o;
   std::vector<std::string> positional;
@@ -32,7 +40,8 @@ TransferOptions parse_options(int argc, char** argv, bool importing) {
       if (have_database) throw std::invalid_argument("give one of --db and --connection, once");
       have_database = true;
       const std::string v = value();
-      o.connection_string = arg == "--db" ? embedded_database(v) : v;
+      if (arg == "--db") o.connection_string = embedded_database(v);
+      else o.connection_string = v == "-" ? connection_from_standard_input() : v;
     } else if (arg == "--as") {
       o.login = value();
     } else if (importing && arg == "--dry-run") {

@@ -281,7 +281,7 @@ db::ResultSet Session::execute_on(PreparedStatement& statement, const std::strin
   ParameterBuffers buffers;
   std::vector<Variant> bound(static_cast<size_t>(std::max<short>(statement.parameters, 0)), Variant::null());
   for (size_t i = 0; i < bound.size() && i < params.size(); ++i) bound[i] = params[i];
-  buffers.bind(stmt, bound);
+  buffers.bind(stmt, bound, max_value_bytes(engine_));
   SQLRETURN rc = SQL_SUCCESS;
   if (direct_text) {
     std::u16string wide = to_utf16(*direct_text);

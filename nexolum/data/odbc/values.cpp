@@ -124,9 +124,21 @@ db::FieldKind kind_of_sql_type(SQLSMALLINT t) {
   return db::FieldKind::Text;
 }
 
-void ParameterBuffers::bind(SQLHSTMT stmt, const std::vector<Variant>& values) {
+size_t max_value_bytes(Engine engine) {
+  return engine == Engine::PostgreSQL ? size_t{0x3FFFFFFF} : size_t{0x7FFFFFFF};
+}
+
+void ParameterBuffers::bind(SQLHSTMT stmt, const std::vector<Variant>& values, size_t max_value_bytes) {
   for (size_t i = 0; i < values.size(); ++i) {
     const Variant v = resolve_default(values[i]);
+    // The driver would copy a value the server cannot take, and fail for want of memory or
+    // with a length cut to 32 bits; it is refused here instead, as the embedded engine does.
+    const size_t length = v.is_string() ? v.as_string().size() : v.type() == VarType::Bytes ? v.as_bytes().size() : 0;
+    if (length > max_value_bytes) {
+      RaiseError(err::kStatementRefused, std::string(kSource),
+                 "string or blob too big: " + std::to_string(length) + " bytes in one value, where the server stores " +
+                     std::to_string(max_value_bytes) + " at most");
+    }
     Buffer& b = buffers_.emplace_back();
     const auto index = static_cast<SQLUSMALLINT>(i + 1);
     SQLSMALLINT c_type = SQL_C_CHAR;

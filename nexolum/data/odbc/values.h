@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nexolum/data/db/types.h"
+#include "nexolum/data/odbc/dialect.h"
 #include "nexolum/frame/variant.h"
 
 namespace nexolum::odbc {
@@ -25,9 +26,11 @@ class ParameterBuffers {
  public:
   // Binds `values` to the parameter markers 1..n of `stmt`: Null, Empty and Missing as NULL,
   // integers and whole Doubles as integers, other Doubles as doubles, dates as timestamps, texts
-  // as wide texts, bytes as binary. Raises 13 (type mismatch) for arrays and objects, and the
-  // driver's error when it refuses a binding.
-  void bind(SQLHSTMT stmt, const std::vector<Variant>& values);
+  // as wide texts, bytes as binary. Raises 13 (type mismatch) for arrays and objects,
+  // -2147217900 ("string or blob too big: ...") for a text or byte array longer than
+  // `max_value_bytes` (a text counted in UTF-8 bytes), before anything of it is copied or sent,
+  // and the driver's error when it refuses a binding.
+  void bind(SQLHSTMT stmt, const std::vector<Variant>& values, size_t max_value_bytes);
 
  private:
   struct Buffer {
@@ -37,6 +40,10 @@ class ParameterBuffers {
   };
   std::deque<Buffer> buffers_;  // a deque keeps the addresses bound to the statement
 };
+
+// The longest text or byte array, in bytes, that the engine stores in one value: PostgreSQL's
+// largest field is 1 GB, SQL Server's (max) types hold 2 GB less a byte.
+size_t max_value_bytes(Engine engine);
 
 // Reads column `column` (1-based) of the current row as a value of `kind`: NULL as Null, whole
 // numbers by db::whole_number, reals as Double, dates as Date, texts as String, binary as Bytes.
