@@ -80,8 +80,11 @@ Variant CRMObject::Cadastrar_Produto(const Variant& NOME) {
     const Variant next = rs->Field("OID");
     rs.close();
 
+    // The name is compared as the text the column holds: a number given as the name ("2024" typed
+    // into a form arrives as one) finds the product stored under its text on every engine.
     query = kProductByName;
-    rs = conn->RunSQLBound(query, {NOME}, cursor::kDynamic, lock::kOptimistic);
+    const Variant name = NOME.is_null() ? NOME : Variant(nexolum::to_text(NOME));
+    rs = conn->RunSQLBound(query, {name}, cursor::kDynamic, lock::kOptimistic);
     if (!rs->IsEOF()) return Variant(kDuplicateProduct);
     rs->AddNew();
     rs->SetField("oid", next);

@@ -123,7 +123,7 @@ TEST(Rejects, TextUnderAColumnWithoutANameRefusesTheLineAndStaysInTheRejectFile)
              "Loja 1;Prospect;;Porto Alegre;\n"
              "Loja 2;Prospect;ligar às 9h;Porto Alegre;\n"
              "Loja 3;Prospect;;Porto Alegre;fiado\n");
-  EXPECT_EQ(run_import("companies", file, shop.path()).status, 1);
+  EXPECT_EQ(run_import("companies", file, shop.connection()).status, 1);
   EXPECT_EQ(read_file(dir.path() / "empresas.rejects.csv"),
             "\xEF\xBB\xBF"
             "linha;erro;nome;categoria;;cidade;\r\n"
@@ -136,6 +136,7 @@ TEST(Rejects, TextUnderAColumnWithoutANameRefusesTheLineAndStaysInTheRejectFile)
 // before it in the same batch are done again on their own and imported, the row is refused with
 // the database's reason, and nothing of it stays.
 TEST(Rejects, ARowThatEndsTheBatchTransactionIsRefusedAloneWithTheReason) {
+  EMBEDDED_ENGINE_ONLY("a trigger that rolls back the whole transaction is written in the embedded engine's own terms");
   TempDir dir;
   Shop shop;
   exec_sql(shop.db,
@@ -150,7 +151,7 @@ TEST(Rejects, ARowThatEndsTheBatchTransactionIsRefusedAloneWithTheReason) {
                        "Depois;Prospect;Porto Alegre;;\n"
                        "ANTES 1;Prospect;Porto Alegre;;\n");
   const int64_t items = count_rows(shop.db, "item");
-  const CommandRun run = run_import("companies", file, shop.path());
+  const CommandRun run = run_import("companies", file, shop.connection());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("companies: 3 of 5 rows imported, 2 refused"), std::string::npos) << run.out << run.err;
   const std::string rejects = read_file(dir.path() / "empresas.rejects.csv");
