@@ -138,6 +138,34 @@ TEST_F(LogInTest, EachUserSeesTheMenuOptionsAndPagesThatTheirRightsAllow) {
   EXPECT_EQ(refused->body.find("id=\"items\""), std::string::npos);
 }
 
+TEST_F(LogInTest, AgendaAndSessionOptionsClosedToAUserAreClosedByTheirAddressesToo) {
+  // The administrator gives the two options the object list of "Administração", which only the
+  // manager has rights on: the seller's menu loses them, and their pages refuse him.
+  const std::string admin_list = sql("SELECT rListadeObjetos FROM TX_Menu WHERE Link = '/itens'");
+  ASSERT_NE(admin_list, "");
+  nexolum::testing::exec_sql(server_.db(), "UPDATE TX_Menu SET rListadeObjetos = " + admin_list +
+                                               " WHERE Link IN ('/agenda', '/session')");
+  Visitor manager(server_);
+  Visitor seller(server_);
+  ASSERT_EQ(manager.log_in(kDemoManager)->status, 302);
+  ASSERT_EQ(seller.log_in(kDemoSeller)->status, 302);
+  const std::string menu = seller.get("/")->body;
+  EXPECT_EQ(menu.find("\"/agenda\""), std::string::npos);
+  EXPECT_EQ(menu.find("\"/session\""), std::string::npos);
+  for (const auto& [path, form_field] : {std::pair{"/agenda", "name=\"retorno\""}, std::pair{"/session", "name=\"nota\""}}) {
+    EXPECT_EQ(manager.get(path)->status, 200) << path;
+    auto refused = seller.get(path);
+    EXPECT_EQ(refused->status, 403) << path;
+    EXPECT_EQ(refused->body.find(form_field), std::string::npos) << path;
+  }
+  // Nor does a post of the seller reach the page: the note is not kept.
+  EXPECT_EQ(seller.post("/session", {{"nota", "do vendedor"}})->status, 403);
+  nexolum::testing::exec_sql(server_.db(), "UPDATE TX_Menu SET rListadeObjetos = NULL WHERE Link = '/session'");
+  auto open = seller.get("/session");
+  EXPECT_EQ(open->status, 200);
+  EXPECT_EQ(open->body.find("do vendedor"), std::string::npos);
+}
+
 TEST_F(LogInTest, TheCalendarPickerShowsTheAskedMonthWithDaysThatCallChoose) {
   Visitor visitor(server_);
   ASSERT_EQ(visitor.log_in(kDemoSeller)->status, 302);

@@ -1,5 +1,8 @@
 // The agenda: a date typed or picked from the calendar (the button opens /calendario for the
-// field), shown back after the post.
+// field), shown back after the post. Open to the users who may use the menu option that links
+// here.
+
+requireOption("/agenda");
 
 var chosen = Request.Method == "POST" ? Request.Form("retorno") : undefined;
 

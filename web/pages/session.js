@@ -1,4 +1,7 @@
-// A note kept in the user's session: shows the session and the protection of forms.
+// A note kept in the user's session: shows the session and the protection of forms. Open to the
+// users who may use the menu option that links here.
+
+requireOption("/session");
 
 if (Request.Method == "POST") {
   Session.SetValue("nota", Request.Form("nota"));
