@@ -152,7 +152,8 @@ TEST_F(LogInTest, AgendaAndSessionOptionsClosedToAUserAreClosedByTheirAddressesT
   const std::string menu = seller.get("/")->body;
   EXPECT_EQ(menu.find("\"/agenda\""), std::string::npos);
   EXPECT_EQ(menu.find("\"/session\""), std::string::npos);
-  for (const auto& [path, form_field] : {std::pair{"/agenda", "name=\"retorno\""}, std::pair{"/session", "name=\"nota\""}}) {
+  for (const auto& [path, form_field] :
+       {std::pair{"/agenda", "name=\"retorno\""}, std::pair{"/session", "name=\"nota\""}}) {
     EXPECT_EQ(manager.get(path)->status, 200) << path;
     auto refused = seller.get(path);
     EXPECT_EQ(refused->status, 403) << path;
