@@ -114,6 +114,21 @@ TEST_F(LogInTest, TheLogOutEndsTheUsageSessionAndTheWebSession) {
   EXPECT_EQ(visitor.get("/")->status, 302);
 }
 
+TEST_F(LogInTest, ALogOutEndsTheWebSessionEvenWhenTheUsageSessionCannotBeEnded) {
+  Visitor visitor(server_);
+  ASSERT_EQ(visitor.log_in(kDemoSeller)->status, 302);
+  const std::string logged_in = visitor.cookie();
+  nexolum::testing::exec_sql(server_.db(), "CREATE TRIGGER recusa_termino BEFORE UPDATE ON sessaoaplicativo "
+                                           "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+  auto out = visitor.post("/logout", {});
+  EXPECT_EQ(out->status, 500);
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM sessaoaplicativo WHERE TERMINO IS NULL"), "1");
+  // The page failed, but the visitor asked to leave: the id of the session is worth nothing.
+  Visitor same_browser(server_);
+  same_browser.set_cookie(logged_in);
+  EXPECT_EQ(same_browser.get("/")->status, 302);
+}
+
 TEST_F(LogInTest, EachUserSeesTheMenuOptionsAndPagesThatTheirRightsAllow) {
   Visitor manager(server_);
   Visitor seller(server_);

@@ -20,7 +20,8 @@
 //   Response.SetStatus(code), Response.SetContentType(type)
 //   Session.Value(name), Session.SetValue(name, value)   session variables (values, not objects)
 //   Session.Token()              the token that forms of this session must post as "_token"
-//   Session.Abandon()            ends the session after this request
+//   Session.Abandon()            ends the session after this request (also when the page
+//                                fails afterwards)
 //   Session.Renew()              after this request the session goes on under a new id and
 //                                token (a log-in calls it, then redirects)
 //   Request.RemoteAddress        the client's address

@@ -119,7 +119,13 @@ PageResult PageRunner::run(const std::filesystem::path& page, const std::string&
     thread_heaps.ended = std::move(heap);
     thread_heaps.ended_context = context;
   }
-  if (failure) return error_page(name, request, *failure);
+  if (failure) {
+    // A session the page abandoned before it failed still ends: a log-out that fails further
+    // on does not leave the visitor logged in.
+    PageResult page = error_page(name, request, *failure);
+    page.end_session = result.end_session;
+    return page;
+  }
   result.body = context->response()->text();
   return result;
 }

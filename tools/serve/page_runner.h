@@ -42,7 +42,8 @@ class PageRunner {
   PageRunner(PageRunnerOptions options, std::shared_ptr<nexolum::host::InProcessApplication> application);
 
   // Runs the page script `page` (named `name` in traces) for `request` in `session`. A script
-  // that fails or runs too long gives an error page (500) and a log line; nothing is raised.
+  // that fails or runs too long gives an error page (500) and a log line; nothing is raised. A
+  // session that the page abandoned before it failed ends all the same.
   // When the page ends, its objects' page end calls run; every object it held is released by
   // the next finish_page() on this thread (at the latest when the next page starts on it).
   PageResult run(const std::filesystem::path& page, const std::string& name, const PageRequest& request,

@@ -3,11 +3,12 @@
 
 if (Request.Method == "POST") {
   var info = userInfo();
+  // The web session ends first: it ends even when the usage session cannot be ended.
+  Session.Abandon();
   if (typeof info[6] === "number") {
     var crm = Server.CreateObject("Quorvane.CRM");
     crm.Finalizar_Sessao_Uso(info[6]);
   }
-  Session.Abandon();
   Response.Redirect("/login");
 }
 
