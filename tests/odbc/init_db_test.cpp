@@ -54,5 +54,21 @@ TEST(ServerInitDb, AServerThatRefusesTheConnectionIsAClearFailure) {
   EXPECT_EQ(db.query_text("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "0");
 }
 
+TEST(ServerInitDb, APasswordInBracesIsLeftOutWhole) {
+  REQUIRE_SERVER();
+  ServerDatabase db(false);
+  const std::string password = password_of(db.connection_string());
+  // A braced value may hold the ';' that otherwise ends it: all of it is the password.
+  std::string wrong = db.connection_string();
+  wrong.replace(wrong.find("Pwd=" + password), 4 + password.size(), "Pwd={" + password + ";Tail7Q}");
+  const CommandOutcome out = init_db(db, wrong);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.output.find("password authentication failed"), std::string::npos) << out.output;
+  EXPECT_NE(out.output.find("Pwd=***"), std::string::npos) << out.output;
+  EXPECT_EQ(out.output.find(password), std::string::npos) << out.output;
+  EXPECT_EQ(out.output.find("Tail7Q"), std::string::npos) << out.output;
+  EXPECT_EQ(db.query_text("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "0");
+}
+
 }  // namespace
 }  // namespace nexolum::testing::odbc_tests
