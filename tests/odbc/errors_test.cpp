@@ -36,6 +36,11 @@ TEST(OdbcErrors, RefusedStatementsCarryTheNumberTheTextAndTheSqlstate) {
       {"SELECT * FROM tabela_ausente", err::kStatementRefused, "42P01", "does not exist"},
       {"SELEC 1", err::kStatementRefused, "42601", "syntax error"},
       {"SELECT 1 / 0", err::kStatementRefused, "22012", "division by zero"},
+      // A value that an expression of a query refuses refuses the statement, as on the embedded
+      // engine; only where a row is written is it the column's constraint.
+      {"SELECT CONVERT(INTEGER, 'doze')", err::kStatementRefused, "22P02", "invalid input syntax"},
+      {"SELECT CONVERT(INTEGER, 3000000000)", err::kStatementRefused, "22003", "out of range"},
+      {"SELECT OID FROM item WHERE CRIADOEM = '2024-02-30 00:00:00'", err::kStatementRefused, "22008", "out of range"},
   };
   auto c = db.connect();
   for (const auto& r : cases) {

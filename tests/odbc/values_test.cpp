@@ -86,6 +86,22 @@ TEST(OdbcValues, RoundTripExactlyWithTheDeclaredType) {
   }
 }
 
+// Long texts are read in pieces: a character beyond the 16-bit range (two UTF-16 units) that
+// falls across the end of a piece comes back whole.
+TEST(OdbcValues, LongTextsKeepCharactersThatCrossTheirPieces) {
+  REQUIRE_SERVER();
+  ServerDatabase db(false);
+  db.exec(kTable);
+  int id = 0;
+  for (const int base : {4096, 8192, 16384}) {
+    for (int n = base - 6; n <= base + 1; ++n) {
+      const std::string text = std::string(static_cast<size_t>(n), 'a') + "😀ç😀" + "ãã";
+      SCOPED_TRACE("length " + std::to_string(n));
+      EXPECT_EQ(round_trip(db, ++id, "texto", Variant(text)), Variant(text));
+    }
+  }
+}
+
 TEST(OdbcValues, WritesAreConvertedToTheColumnsType) {
   REQUIRE_SERVER();
   ServerDatabase db(false);

@@ -137,6 +137,8 @@ TEST_F(Numeracao, AStoredNumberThatIsNotANumberFailsTheQuery) {
   on_new_thread(db, [&](Page& page) {
     ComError e = raised([&] { page.base->fObterNovoNumOrd("PED"); });
     EXPECT_EQ(e.source(), "Nexolum.Base.fObterNovoNumOrd");
+    // The database refuses the query, on every engine: no row is written that a constraint refuses.
+    EXPECT_EQ(e.number(), err::kStatementRefused) << e.description();
     EXPECT_EQ(count_rows(db, "chaveunica"), 1);
   });
 }

@@ -219,7 +219,8 @@ std::shared_ptr<Provider> find_provider(std::string_view name);
 // as the end of the text: of such a statement nothing runs.
 void refuse_nul(std::string_view sql, std::string_view source);
 
-// The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case.
+// The connection string's parts ("Provider=SQLite;Data Source=/x/y.db"), keys in lower case; a
+// value in braces ("Pwd={a;b}") is one value, braces included.
 std::map<std::string, std::string> parse_connection_string(std::string_view text);
 // The connection string with the value of its Pwd or Password written as "***", to be shown.
 std::string without_password(std::string_view text);

@@ -67,12 +67,40 @@ Variant whole_number(int64_t v, FieldKind kind) {
   return static_cast<double>(v);
 }
 
+namespace {
+
+// Where the part of a connection string that starts at `pos` ends: at the next ';', except
+// inside a value written in braces ("Pwd={a;b}"), which runs to its closing '}' ("}}" is a '}'
+// of the value).
+size_t part_end(std::string_view s, size_t pos) {
+  const size_t eq = s.find_first_of("=;", pos);
+  if (eq == std::string_view::npos) return s.size();
+  if (s[eq] == ';') return eq;
+  size_t at = s.find_first_not_of(' ', eq + 1);
+  if (at != std::string_view::npos && s[at] == '{') {
+    for (++at; at < s.size(); ++at) {
+      if (s[at] != '}') continue;
+      if (at + 1 < s.size() && s[at + 1] == '}') {
+        ++at;
+        continue;
+      }
+      break;
+    }
+    if (at >= s.size()) return s.size();
+  } else {
+    at = eq;
+  }
+  const size_t end = s.find(';', at);
+  return end == std::string_view::npos ? s.size() : end;
+}
+
+}  // namespace
+
 std::string without_password(std::string_view s) {
   std::string out;
   size_t pos = 0;
   while (pos <= s.size()) {
-    size_t end = s.find(';', pos);
-    if (end == std::string_view::npos) end = s.size();
+    const size_t end = part_end(s, pos);
     const std::string_view part = s.substr(pos, end - pos);
     const size_t eq = part.find('=');
     const std::string key = eq == std::string_view::npos ? std::string() : text::ascii_lower(text::trim(part.substr(0, eq)));
@@ -91,8 +119,7 @@ std::map<std::string, std::string> parse_connection_string(std::string_view s) {
   std::map<std::string, std::string> parts;
   size_t pos = 0;
   while (pos < s.size()) {
-    size_t end = s.find(';', pos);
-    if (end == std::string_view::npos) end = s.size();
+    const size_t end = part_end(s, pos);
     const std::string_view part = s.substr(pos, end - pos);
     const size_t eq = part.find('=');
     if (eq != std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include "nexolum/data/db/engine.h"
 #include "nexolum/data/odbc/errors.h"
 #include "nexolum/data/odbc/session.h"
+#include "nexolum/frame/convert.h"
 #include "nexolum/frame/error.h"
 
 namespace nexolum::odbc {
@@ -28,7 +29,24 @@ class Provider final : public db::Provider {
       throw ComError(kDatabaseNotEmpty, std::string(kSource),
                      "The database already has tables; the schema is created only on an empty database.");
     }
+    if (session.engine() == Engine::PostgreSQL && !treats_texts_as_the_libraries(session)) {
+      throw ComError(err::kInvalidCall, std::string(kSource),
+                     "The database must have the encoding UTF8 with LC_CTYPE and LC_COLLATE C.UTF-8 (CREATE DATABASE "
+                     "... TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'); the schema "
+                     "is created only on such a database.");
+    }
     session.run_script(std::string(script));
+  }
+
+ private:
+  // Texts are UTF-8, upper() and lower() map accented letters, and texts sort by their
+  // characters' numbers, as on the embedded engine.
+  static bool treats_texts_as_the_libraries(Session& session) {
+    const db::ResultSet rs = session.run(
+        "SELECT current_setting('server_encoding') = 'UTF8' AND upper('ação') = 'AÇÃO' AND lower('AÇÃO') = 'ação' "
+        "AND 'Z' < 'a' AND 'z' < 'á'",
+        {}, 0, nullptr);
+    return !rs.rows.empty() && !rs.rows[0].empty() && to_bool(rs.rows[0][0]);
   }
 };
 

@@ -189,7 +189,14 @@ void Session::check(short rc, short handle_type, void* handle) {
     lost_ = true;
   }
   if (connection_lost(d.state)) lost_ = true;
-  throw to_error(d, secret_, lost_);
+  ComError e = to_error(d, secret_, lost_);
+  // A value that an expression of a query refuses (a text that is no number, a number out of
+  // range, a date that does not exist) refuses the statement, as the embedded engine's functions
+  // do; only where a row is written is it the refusal of the column's type, a constraint's.
+  if (in_query_ && e.number() == err::kIntegrityViolation && d.state.rfind("22", 0) == 0) {
+    throw ComError(err::kStatementRefused, e.source(), e.description());
+  }
+  throw e;
 }
 
 const std::string& Session::adapted(std::string_view sql) {
@@ -253,6 +260,11 @@ db::ResultSet Session::run_for_update(std::string_view sql, const std::vector<Va
 // on them. A change to the connection's own state runs directly and keeps it out of the pool.
 db::ResultSet Session::execute(const std::string& text, const std::vector<Variant>& params, int64_t max_rows,
                                int64_t* changes) {
+  struct QueryScope {
+    bool& flag;
+    ~QueryScope() { flag = false; }
+  } query{in_query_};
+  in_query_ = sql::leading_words(text).first == "select";
   std::string typed;
   if (engine_ == Engine::PostgreSQL && has_fraction(params)) typed = with_typed_fractions(text, params);
   const std::string& engine_sql = typed.empty() ? text : typed;

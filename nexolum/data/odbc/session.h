@@ -117,6 +117,7 @@ class Session final : public db::Session {
   bool lost_ = false;
   bool in_transaction_ = false;
   bool changed_session_ = false;  // not pooled after it
+  bool in_query_ = false;         // the statement running is a query (SELECT)
   StatementCache statements_;
   // Texts run once directly; the next run of one prepares it.
   std::unordered_set<std::string> met_once_;

@@ -72,7 +72,9 @@ SQL_TIMESTAMP_STRUCT to_timestamp(Date d) {
 // Reads a text or binary column in pieces; `wide` texts come as UTF-16 and leave as UTF-8.
 Variant read_long(SQLHSTMT stmt, SQLUSMALLINT column, bool wide) {
   std::vector<unsigned char> piece(8192);
-  std::string utf8;
+  // The units of a text are kept until the last piece: a character of two units may end one
+  // piece and start the next.
+  std::u16string units;
   Bytes bytes;
   const SQLSMALLINT c_type = wide ? SQL_C_WCHAR : SQL_C_BINARY;
   const size_t terminator = wide ? sizeof(SQLWCHAR) : 0;
@@ -85,13 +87,14 @@ Variant read_long(SQLHSTMT stmt, SQLUSMALLINT column, bool wide) {
     size_t got = piece.size() - terminator;
     if (indicator != SQL_NO_TOTAL && static_cast<size_t>(indicator) < got) got = static_cast<size_t>(indicator);
     if (wide) {
-      utf8 += from_utf16(reinterpret_cast<const char16_t*>(piece.data()), got / sizeof(SQLWCHAR));
+      const auto* first = reinterpret_cast<const char16_t*>(piece.data());
+      units.append(first, got / sizeof(SQLWCHAR));
     } else {
       bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
     }
     if (rc == SQL_SUCCESS) break;
   }
-  if (wide) return utf8;
+  if (wide) return from_utf16(units.data(), units.size());
   return bytes;
 }
 
