@@ -123,8 +123,8 @@ void CRMObject::Aditivo_Escrever_Item(const Variant& RITEM, int32_t Visivel, int
                                       const std::string& ConcatHtml, const std::string& Except) {
   operation("Aditivo_Escrever_Item", [&] {
     nexolum::host::Response& response = module().host().response();
-    std::string query = "select oid from dadoadicional where oid not in (" + checked_oid_list(Except) +
-                        ") and ritem in (" + checked_oid_list(nexolum::to_text(RITEM)) +
+    std::string query = "select oid from dadoadicional where oid not in (" + checked_filled_oid_list(Except) +
+                        ") and ritem in (" + checked_filled_oid_list(nexolum::to_text(RITEM)) +
                         ") and visivel = " + std::to_string(Visivel);
     WorkingSet definitions;
     definitions = NexConn()->RunSQL(query);

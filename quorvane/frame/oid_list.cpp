@@ -50,6 +50,12 @@ std::string checked_oid_list(std::string_view list) {
   return out;
 }
 
+std::string checked_filled_oid_list(std::string_view list) {
+  std::string out = checked_oid_list(list);
+  if (out.empty()) nexolum::RaiseError(nexolum::err::kTypeMismatch, "Quorvane", std::string(kNotAList));
+  return out;
+}
+
 void append_oid(std::string& list, int32_t oid) {
   if (!list.empty()) list.append(kSeparator);
   list.append(std::to_string(oid));

@@ -21,6 +21,9 @@ std::optional<std::vector<int32_t>> parse_oid_list(std::string_view list);
 // `list` rewritten as "a, b, c" for insertion into SQL; raises 13 (type mismatch, with a
 // description saying what is expected) when it is not a list of integers.
 std::string checked_oid_list(std::string_view list);
+// As checked_oid_list for a list that goes into an "in (...)": it must name at least one OID,
+// since "in ()" is no statement on the database servers. The empty list raises 13 as well.
+std::string checked_filled_oid_list(std::string_view list);
 
 // Appends `oid` to `list` with the separator ", " (none before the first).
 void append_oid(std::string& list, int32_t oid);
