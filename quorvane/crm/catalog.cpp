@@ -108,9 +108,9 @@ Variant CRMObject::Alterar_Produto(const Variant& NOME, const Variant& OID) {
 Variant CRMObject::Excluir_Produto(const Variant& OID) {
   return operation("Excluir_Produto", [&] {
     const std::string product = std::to_string(nexolum::to_long(OID));
-    const nexolum::db::ConnectionRef conex = NexConn()->Conex();
-    conex->Execute("DELETE FROM crm_produtos WHERE oid = " + product, nullptr, -1);
-    conex->Execute("UPDATE crm_pos_negocio SET rproduto = NULL WHERE rproduto = " + product, nullptr, -1);
+    nexolum::db::Connection& c = conex(*NexConn());
+    c.Execute("DELETE FROM crm_produtos WHERE oid = " + product, nullptr, -1);
+    c.Execute("UPDATE crm_pos_negocio SET rproduto = NULL WHERE rproduto = " + product, nullptr, -1);
     return Variant("0");
   });
 }
