@@ -41,8 +41,11 @@ Variant CRMObject::Cadastrar_Cidade(const Variant& RPROVINCIA, const Variant& DD
   return operation("Cadastrar_Cidade", [&] {
     const nexolum::ConnRef conn = NexConn();
     WorkingSet rs;
+    // The name is compared as the text the city's item will hold: a number with decimals, a
+    // boolean or a date given as the name finds the city stored under its text.
     std::string query(kCityByName);
-    rs = conn->RunSQLBound(query, {NOME}, cursor::kDynamic, lock::kOptimistic);
+    const Variant asked = NOME.is_null() ? NOME : Variant(nexolum::to_text(NOME));
+    rs = conn->RunSQLBound(query, {asked}, cursor::kDynamic, lock::kOptimistic);
     if (!rs->IsEOF()) return Variant(kDuplicateCity);
     rs.close();
 
