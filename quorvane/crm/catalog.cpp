@@ -41,8 +41,11 @@ Variant CRMObject::Cadastrar_Cidade(const Variant& RPROVINCIA, const Variant& DD
   return operation("Cadastrar_Cidade", [&] {
     const nexolum::ConnRef conn = NexConn();
     WorkingSet rs;
+    // The name is compared as the text the city's item will hold: a number with decimals, a
+    // boolean or a date given as the name finds the city stored under its text.
     std::string query(kCityByName);
-    rs = conn->RunSQLBound(query, {NOME}, cursor::kDynamic, lock::kOptimistic);
+    const Variant asked = NOME.is_null() ? NOME : Variant(nexolum::to_text(NOME));
+    rs = conn->RunSQLBound(query, {asked}, cursor::kDynamic, lock::kOptimistic);
     if (!rs->IsEOF()) return Variant(kDuplicateCity);
     rs.close();
 
@@ -108,9 +111,9 @@ Variant CRMObject::Alterar_Produto(const Variant& NOME, const Variant& OID) {
 Variant CRMObject::Excluir_Produto(const Variant& OID) {
   return operation("Excluir_Produto", [&] {
     const std::string product = std::to_string(nexolum::to_long(OID));
-    const nexolum::db::ConnectionRef conex = NexConn()->Conex();
-    conex->Execute("DELETE FROM crm_produtos WHERE oid = " + product, nullptr, -1);
-    conex->Execute("UPDATE crm_pos_negocio SET rproduto = NULL WHERE rproduto = " + product, nullptr, -1);
+    nexolum::db::Connection& c = conex(*NexConn());
+    c.Execute("DELETE FROM crm_produtos WHERE oid = " + product, nullptr, -1);
+    c.Execute("UPDATE crm_pos_negocio SET rproduto = NULL WHERE rproduto = " + product, nullptr, -1);
     return Variant("0");
   });
 }

@@ -121,7 +121,7 @@ std::string CRMObject::Cadastrar_Contato(int32_t Vendedor, const Variant& NOMECO
                              Vendedor, "", "", 0);
     WorkingSet rs;
     add_row(*conn, rs, "pessoa", {{"razaosocial", Variant("")}, {"OID", contact}});
-    conn->Conex()->Execute("INSERT INTO pessoafisica (oid) VALUES (" + std::to_string(contact) + ")", nullptr, -1);
+    conex(*conn).Execute("INSERT INTO pessoafisica (oid) VALUES (" + std::to_string(contact) + ")", nullptr, -1);
     if (!base->cadastrar_classificacao(contact, nexolum::oid::kCategoryContact)) business_error(kContactNotClassified);
     if (!base->cadastrar_agrupamento(CARGO, Empresa, contact)) business_error(kContactNotGrouped);
     return std::to_string(contact);

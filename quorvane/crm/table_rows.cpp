@@ -1,5 +1,7 @@
 #include "quorvane/crm/table_rows.h"
 
+#include "nexolum/frame/error.h"
+
 namespace quorvane {
 
 void add_row(nexolum::Conn& conn, WorkingSet& rs, const std::string& table, ColumnValues columns) {
@@ -8,6 +10,12 @@ void add_row(nexolum::Conn& conn, WorkingSet& rs, const std::string& table, Colu
   for (const auto& [column, value] : columns) rs->SetField(column, value);
   rs->Update();
   rs.close();
+}
+
+nexolum::db::Connection& conex(nexolum::Conn& conn) {
+  const nexolum::db::ConnectionRef c = conn.Conex();
+  if (!c) nexolum::raise_runtime(nexolum::err::kObjectNotSet, "Quorvane");
+  return *c;
 }
 
 }  // namespace quorvane

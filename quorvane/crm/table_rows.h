@@ -22,4 +22,9 @@ using ColumnValues = std::initializer_list<std::pair<std::string_view, nexolum::
 // release. Needs the thread's connection open.
 void add_row(nexolum::Conn& conn, WorkingSet& rs, const std::string& table, ColumnValues columns);
 
+// The thread's connection, for statements run on it directly (no record set). Raises 91 when
+// the Conn holds none (the page never opened it, or set Conex to nothing), as calling a member
+// of nothing does.
+nexolum::db::Connection& conex(nexolum::Conn& conn);
+
 }  // namespace quorvane
