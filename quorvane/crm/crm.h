@@ -90,22 +90,25 @@ class CRM : public nexolum::Dispatch {
   virtual Variant FormataOid(const Variant& valor) = 0;
   // 19-22. Run the page's SQL unchanged through NexConn.RunSQL (cache size 1, page size 10) into
   // rs, rs2, rs3, rs6 and return "0". Executar2 always opens a server-side cursor. On failure
-  // the slot is set to nothing and the error raised again with the operation's source.
-  virtual Variant Executar(const Variant& sql, int32_t CursorType = crm_default::kCursorType,
-                          int32_t LockType = crm_default::kLockType,
-                          int32_t CursorLocation = crm_default::kCursorLocation,
+  // the slot is set to nothing and the error raised again with the operation's source. The
+  // cursor type, lock type and cursor location are values that the operation reads as numbers
+  // when it hands them on, so one that is no number fails inside it (Executar2 never reads its
+  // cursor location).
+  virtual Variant Executar(const Variant& sql, const Variant& CursorType = Variant(crm_default::kCursorType),
+                          const Variant& LockType = Variant(crm_default::kLockType),
+                          const Variant& CursorLocation = Variant(crm_default::kCursorLocation),
                           int32_t MaxRecords = crm_default::kMaxRecords) = 0;
-  virtual Variant Executar2(const Variant& sql, int32_t CursorType = crm_default::kCursorType,
-                          int32_t LockType = crm_default::kLockType,
-                          int32_t CursorLocation = crm_default::kCursorLocation,
+  virtual Variant Executar2(const Variant& sql, const Variant& CursorType = Variant(crm_default::kCursorType),
+                          const Variant& LockType = Variant(crm_default::kLockType),
+                          const Variant& CursorLocation = Variant(crm_default::kCursorLocation),
                           int32_t MaxRecords = crm_default::kMaxRecords) = 0;
-  virtual Variant Executar3(const Variant& sql, int32_t CursorType = crm_default::kCursorType,
-                          int32_t LockType = crm_default::kLockType,
-                          int32_t CursorLocation = crm_default::kCursorLocation,
+  virtual Variant Executar3(const Variant& sql, const Variant& CursorType = Variant(crm_default::kCursorType),
+                          const Variant& LockType = Variant(crm_default::kLockType),
+                          const Variant& CursorLocation = Variant(crm_default::kCursorLocation),
                           int32_t MaxRecords = crm_default::kMaxRecords) = 0;
-  virtual Variant Executar6(const Variant& sql, int32_t CursorType = crm_default::kCursorType,
-                          int32_t LockType = crm_default::kLockType,
-                          int32_t CursorLocation = crm_default::kCursorLocation,
+  virtual Variant Executar6(const Variant& sql, const Variant& CursorType = Variant(crm_default::kCursorType),
+                          const Variant& LockType = Variant(crm_default::kLockType),
+                          const Variant& CursorLocation = Variant(crm_default::kCursorLocation),
                           int32_t MaxRecords = crm_default::kMaxRecords) = 0;
 
   // 23-24. Deal outcome.

@@ -57,14 +57,14 @@ class CRMObject final : public CRM {
   VendedorRef cVendedor() override;
 
   // queries.cpp: the page's own SQL
-  Variant Executar(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                   int32_t MaxRecords) override;
-  Variant Executar2(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                    int32_t MaxRecords) override;
-  Variant Executar3(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                    int32_t MaxRecords) override;
-  Variant Executar6(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                    int32_t MaxRecords) override;
+  Variant Executar(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                   const Variant& CursorLocation, int32_t MaxRecords) override;
+  Variant Executar2(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                    const Variant& CursorLocation, int32_t MaxRecords) override;
+  Variant Executar3(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                    const Variant& CursorLocation, int32_t MaxRecords) override;
+  Variant Executar6(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                    const Variant& CursorLocation, int32_t MaxRecords) override;
 
   // values.cpp: value functions
   Variant FormataNumero(Variant& valor) override;
@@ -184,8 +184,9 @@ class CRMObject final : public CRM {
 
  private:
   // The body of Executar*: `sql` through NexConn.RunSQL into `slot`.
-  Variant execute(std::string_view name, nexolum::db::RecordsetRef& slot, const Variant& sql, int32_t CursorType,
-                  int32_t LockType, int32_t CursorLocation, int32_t MaxRecords);
+  Variant execute(std::string_view name, nexolum::db::RecordsetRef& slot, const Variant& sql,
+                  const Variant& CursorType, const Variant& LockType, const Variant& CursorLocation,
+                  int32_t MaxRecords);
 
   std::shared_ptr<Module> module_;
   nexolum::db::RecordsetRef rs_;

@@ -11,45 +11,50 @@ constexpr int32_t kPageSize = 10;
 }  // namespace
 
 Variant CRMObject::execute(std::string_view name, nexolum::db::RecordsetRef& slot, const Variant& sql,
-                           int32_t CursorType, int32_t LockType, int32_t CursorLocation, int32_t MaxRecords) {
+                           const Variant& CursorType, const Variant& LockType, const Variant& CursorLocation,
+                           int32_t MaxRecords) {
   return nexolum::guarded(
       nexolum::source::kCRM, name,
       [&] {
         std::string text = nexolum::to_text(sql);
-        slot = NexConn()->RunSQL(text, CursorType, LockType, CursorLocation, MaxRecords, kCacheSize, kPageSize);
+        slot = NexConn()->RunSQL(text, nexolum::to_long(CursorType), nexolum::to_long(LockType),
+                                 nexolum::to_long(CursorLocation), MaxRecords, kCacheSize, kPageSize);
         return Variant("0");
       },
       // The slot lets go of the record set it held; the page may still be reading it.
       [&] { slot.reset(); });
 }
 
-Variant CRMObject::Executar(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                            int32_t MaxRecords) {
+Variant CRMObject::Executar(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                            const Variant& CursorLocation, int32_t MaxRecords) {
   return execute("Executar", rs_, sql, CursorType, LockType, CursorLocation, MaxRecords);
 }
 
-Variant CRMObject::Executar2(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t,
+// The cursor location given is never read: a server-side cursor whatever it says.
+Variant CRMObject::Executar2(const Variant& sql, const Variant& CursorType, const Variant& LockType, const Variant&,
                              int32_t MaxRecords) {
-  return execute("Executar2", rs2_, sql, CursorType, LockType, nexolum::db::location::kServer, MaxRecords);
+  return execute("Executar2", rs2_, sql, CursorType, LockType, Variant(nexolum::db::location::kServer), MaxRecords);
 }
 
-Variant CRMObject::Executar3(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                             int32_t MaxRecords) {
+Variant CRMObject::Executar3(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                             const Variant& CursorLocation, int32_t MaxRecords) {
   return execute("Executar3", rs3_, sql, CursorType, LockType, CursorLocation, MaxRecords);
 }
 
-Variant CRMObject::Executar6(const Variant& sql, int32_t CursorType, int32_t LockType, int32_t CursorLocation,
-                             int32_t MaxRecords) {
+Variant CRMObject::Executar6(const Variant& sql, const Variant& CursorType, const Variant& LockType,
+                             const Variant& CursorLocation, int32_t MaxRecords) {
   return execute("Executar6", rs6_, sql, CursorType, LockType, CursorLocation, MaxRecords);
 }
 
 namespace {
 
-// The adapter of Executar*: `member` is the typed member of the slot.
-template <Variant (CRM::*member)(const Variant&, int32_t, int32_t, int32_t, int32_t)>
+// The adapter of Executar*: `member` is the typed member of the slot. The three options are
+// handed over as given (their defaults when omitted); the record limit is converted here.
+template <Variant (CRM::*member)(const Variant&, const Variant&, const Variant&, const Variant&, int32_t)>
 Variant call_executar(CRM& c, nexolum::ArgList& a) {
-  return (c.*member)(a.required(0), a.long_or(1, crm_default::kCursorType), a.long_or(2, crm_default::kLockType),
-                     a.long_or(3, crm_default::kCursorLocation), a.long_or(4, crm_default::kMaxRecords));
+  auto option = [&](size_t i, int32_t def) { return a.omitted(i) ? Variant(def) : a[i]; };
+  return (c.*member)(a.required(0), option(1, crm_default::kCursorType), option(2, crm_default::kLockType),
+                     option(3, crm_default::kCursorLocation), a.long_or(4, crm_default::kMaxRecords));
 }
 
 }  // namespace
