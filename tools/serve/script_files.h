@@ -1,7 +1,10 @@
 // The script files of the web folder, read once and read again when they change on disk.
-// Safe to use from many threads.
+// A file is known unchanged by its modification time and size; a file written in the last
+// moments is read again on every use and compared, because a second write within the same tick
+// of the file system's clock leaves the modification time as it was. Safe to use from many threads.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,6 +44,8 @@ class ScriptFiles {
  private:
   struct Cached {
     std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    bool settled = false;  // modified long enough before it was read that a change shows in the time
     std::shared_ptr<const std::string> code;
     std::shared_ptr<CompiledScript> compiled;
   };
