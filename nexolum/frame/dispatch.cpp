@@ -1,5 +1,7 @@
 #include "nexolum/frame/dispatch.h"
 
+#include <cmath>
+
 namespace nexolum {
 
 Variant Dispatch::default_value() { raise_runtime(err::kNoSuchMember); }
@@ -44,6 +46,11 @@ ObjectRef ArgList::object(size_t i) const {
   if (v.is_object()) return v.as_object();
   if (v.is_empty() || v.is_null()) return nullptr;
   raise_runtime(err::kObjectRequired);
+}
+
+bool ArgList::true_itself_or(size_t i, bool def) const {
+  if (omitted(i)) return def;
+  return std::nearbyint(to_double((*this)[i])) == kTrue;  // rounds half to even, as to_integer does
 }
 
 const Variant& ArgList::value() const {

@@ -107,6 +107,9 @@ class ArgList {
   std::string text_or(size_t i, std::string_view def) const {
     return omitted(i) ? std::string(def) : to_text((*this)[i]);
   }
+  // A flag that counts as true only when it is True itself (-1, a fraction rounding to it
+  // included); any other number, one beyond 16 bits too, is false rather than an overflow.
+  bool true_itself_or(size_t i, bool def) const;
 
   // The value of a Let or Set: the last argument.
   const Variant& value() const;

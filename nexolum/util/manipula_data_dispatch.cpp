@@ -8,7 +8,7 @@ Variant ManipulaData::invoke(std::string_view member, CallKind kind, Args& args)
   static const MemberTable<ManipulaData> table = [] {
     MemberTable<ManipulaData> t("Nexolum.ManipulaData.");
     t.method("DataAgora", [](ManipulaData& self, ArgList& a) {
-      return Variant(self.DataAgora(a.integer_or(0, kTrue)));
+      return Variant(self.DataAgora(a.true_itself_or(0, true) ? kTrue : kFalse));
     }, 1);
     t.method("Minuto_hora", [](ManipulaData& self, ArgList& a) {
       ByRef<int32_t> minuto(a, 0, a.long_(0));

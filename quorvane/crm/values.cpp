@@ -70,7 +70,7 @@ void register_values_members(CRMTable& t) {
   // As ManipulaData.DataAgora: only true itself (-1) asks for the time; any other number, 1
   // included, gives the date alone.
   t.method("DataAgora", [](CRM& c, ArgList& a) {
-    return Variant(c.DataAgora(a.integer_or(0, nexolum::kTrue) == nexolum::kTrue));
+    return Variant(c.DataAgora(a.true_itself_or(0, true)));
   }, 1);
   t.method("PrepararVariavel", [](CRM& c, ArgList& a) { return c.PrepararVariavel(a.required(0)); }, 1);
 }

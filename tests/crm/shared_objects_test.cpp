@@ -72,7 +72,8 @@ TEST(CrmSharedObjects, DataAgoraIsTodayWithOrWithoutTheTime) {
 }
 
 // Called by name, the CRM's DataAgora adds the time exactly when ManipulaData.DataAgora does:
-// for True itself, not for 1 or any other number.
+// for True itself, not for 1 or any other number (one beyond 16 bits included: the flag is no
+// 16-bit number, so it cannot overflow).
 TEST(CrmSharedObjects, DataAgoraByNameAddsTheTimeAsManipulaDataDoes) {
   TestDatabase db;
   on_crm_thread(db, [](CrmPage& page) {
@@ -81,7 +82,8 @@ TEST(CrmSharedObjects, DataAgoraByNameAddsTheTimeAsManipulaDataDoes) {
       bool with_time;
     } cases[] = {{Variant(nexolum::kTrue), true}, {Variant(true), true}, {Variant(-1), true},
                  {Variant(1), false},            {Variant(0), false},   {Variant(false), false},
-                 {Variant(2.5), false}};
+                 {Variant(2.5), false},          {Variant(40000), false}, {Variant(-40000), false},
+                 {Variant(-65537), false},       {Variant("-1"), true}};
     for (const auto& c : cases) {
       const char* shape = c.with_time ? "99/99/9999 99:99:99" : "99/99/9999";
       nexolum::Args crm_args = {c.given};

@@ -114,6 +114,29 @@ TEST_F(ManipulaDataTest, PrepDataSqlLiterals) {
   EXPECT_EQ(data_->PrepData_SQL(date_of(chr::year(2010) / 1 / 1), kFalse), "{ d '2010-01-01' }");
 }
 
+// A moment between two seconds shows as the nearest second, the next day's midnight included,
+// alike in the display form (with or without re-reading the parts) and in the SQL literal.
+TEST_F(ManipulaDataTest, FractionsOfASecondShowAsTheNearestSecond) {
+  const double second = 1 / 86400.0;
+  const Date after_nine = Date{march5_.serial + 0.6 * second};  // 14:07:09.6
+  const Date before_midnight = Date{date_of(chr::year(2009) / 3 / 5, 23, 59, 59).serial + 0.7 * second};
+  const struct {
+    Date value;
+    std::string display;
+    std::string literal;
+  } cases[] = {
+      {after_nine, "05/03/2009 14:07:10", "{ ts '2009-03-05 14:07:10' }"},
+      {before_midnight, "06/03/2009 00:00:00", "{ ts '2009-03-06 00:00:00' }"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(data_->PrepData(c.value), c.display);
+    EXPECT_EQ(data_->PrepData(c.value, kTrue, kTrue), c.display);
+    EXPECT_EQ(data_->PrepData_SQL(c.value), c.literal);
+  }
+  EXPECT_EQ(data_->PrepData(before_midnight, kFalse), "06/03/2009");
+  EXPECT_EQ(data_->PrepData_SQL(before_midnight, kFalse), "{ d '2009-03-06' }");
+}
+
 TEST_F(ManipulaDataTest, MinutoHora) {
   struct Case {
     int32_t minutes;
