@@ -5,6 +5,30 @@ namespace {
 
 thread_local std::shared_ptr<ObjectContext> t_context;
 
+// Request.QueryString without a name: the collection of the query string's values, with their
+// Count and each value by name (Item, also its default member). As a plain value it reads as
+// the count.
+class QueryStringValues final : public Dispatch {
+ public:
+  explicit QueryStringValues(std::shared_ptr<Request> request) : request_(std::move(request)) {}
+
+  std::string_view class_name() const override { return "QueryString"; }
+  Variant default_value() override { return Variant(request_->QueryStringCount()); }
+
+  Variant invoke(std::string_view member, CallKind kind, Args& args) override {
+    static const MemberTable<QueryStringValues> table = [] {
+      MemberTable<QueryStringValues> t;
+      t.get("Count", [](QueryStringValues& self, ArgList&) { return Variant(self.request_->QueryStringCount()); });
+      t.get("Item", [](QueryStringValues& self, ArgList& a) { return self.request_->QueryString(a.text(0)); }, 1);
+      return t;
+    }();
+    return table.invoke(*this, member, kind, args);
+  }
+
+ private:
+  std::shared_ptr<Request> request_;
+};
+
 }  // namespace
 
 Variant Variables::invoke(std::string_view member, CallKind kind, Args& args) {
@@ -26,7 +50,8 @@ Variant Request::invoke(std::string_view member, CallKind kind, Args& args) {
   static const MemberTable<Request> table = [] {
     MemberTable<Request> t;
     t.get("QueryString", [](Request& self, ArgList& a) {
-      return a.omitted(0) ? Variant(self.QueryStringCount()) : self.QueryString(a.text(0));
+      if (!a.omitted(0)) return self.QueryString(a.text(0));
+      return Variant(std::make_shared<QueryStringValues>(std::static_pointer_cast<Request>(self.shared_from_this())));
     }, 1);
     t.get("QueryStringCount", [](Request& self, ArgList&) { return Variant(self.QueryStringCount()); });
     return t;

@@ -34,7 +34,8 @@ class Session : public Variables {
   std::string_view class_name() const override { return "Session"; }
 };
 
-// The request's query string.
+// The request's query string. By name, QueryString(name) is a value and QueryString alone the
+// collection of the values, with its Count.
 class Request : public Dispatch {
  public:
   // The value of a query-string parameter; Empty when absent.
