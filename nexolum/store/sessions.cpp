@@ -36,7 +36,7 @@ int32_t BaseObject::Iniciar_Sessao_Uso(int32_t rUsuario, const std::string& Esta
     rs.close();
 
     const int32_t sessao = new_oid();
-    rs = conn()->OpenTable("sessaodeuso", db::cursor::kKeyset, db::lock::kOptimistic);
+    rs = conn()->OpenTable("sessaodeuso", db::cursor::kDynamic, db::lock::kOptimistic);
     rs->AddNew();
     rs->SetField("TERMINO", Variant::null());
     rs->SetField("INICIO", date::now());
@@ -46,7 +46,7 @@ int32_t BaseObject::Iniciar_Sessao_Uso(int32_t rUsuario, const std::string& Esta
     rs.close();
 
     const int32_t aplicativo = new_oid();
-    rs = conn()->OpenTable("sessaoaplicativo", db::cursor::kKeyset, db::lock::kOptimistic);
+    rs = conn()->OpenTable("sessaoaplicativo", db::cursor::kDynamic, db::lock::kOptimistic);
     rs->AddNew();
     rs->SetField("RSESSAODEUSO", sessao);
     rs->SetField("rAplicativo", OidAplicativo);
