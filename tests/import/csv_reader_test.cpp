@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, {"a"}, ""},
                   {2, {"b,c\nd\n"}, "the quoted cell that starts on line 2 is not closed before the end of the file"}}},
         ReadCase{"NulByte", std::string("a,b\nc\0d,e\nf\n", 12), ',',
-                 {{1, {"a", "b"}, ""}, {2, {"c"}, "the line holds a NUL byte: this is not a text file"}, {3, {"f"}, ""}}}),
+                 {{1, {"a", "b"}, ""}, {2, {"c"}, "the line holds a NUL byte: this is not a text file"}, {3, {"f"}, ""}}},
+        // The record with the NUL byte is read to its own end, so that the rest of a quoted cell
+        // is never taken for a record of its own.
+        ReadCase{"NulByteInAQuotedCellWithLineBreaks", std::string("a,b\nx,\"p\nq\0\nc,d\"\ne,f\n", 21), ',',
+                 {{1, {"a", "b"}, ""},
+                  {2, {"x", "p\nq"}, "the line holds a NUL byte: this is not a text file"},
+                  {5, {"e", "f"}, ""}}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(CsvReader, ALineLongerThanOneMegabyteIsRefusedAndTheNextLineReadAsUsual) {

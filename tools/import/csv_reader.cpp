@@ -25,15 +25,6 @@ void Reader::end_line(int c) {
   ++line_;
 }
 
-void Reader::skip_line() {
-  for (int c = get(); c != kEnd; c = get()) {
-    if (is_line_break(c)) {
-      end_line(c);
-      return;
-    }
-  }
-}
-
 bool Reader::next(Record& record) {
   if (peek() == kEnd) return false;
   record.line = line_;
@@ -47,6 +38,13 @@ bool Reader::next(Record& record) {
   size_t quote_line = 0;    // where the open quoted cell started
   // A record too long to keep is still read to its own end, quoted line breaks included, so
   // that the lines inside its quoted cells are never taken for records of their own.
+  bool binary = false;       // a NUL byte was read: the record is refused, its cells from there on dropped
+  std::vector<std::string> kept;  // the cells as they were when the NUL byte was read
+  const auto refuse_binary = [&] {
+    if (!binary) return;
+    record.cells = std::move(kept);
+    record.problem = "the line holds a NUL byte: this is not a text file";
+  };
   const auto refuse_length = [&] {
     record.cells.assign(1, std::string());
     record.problem = record.line == line_ ? std::string("the line is longer than 1 MB")
@@ -60,12 +58,17 @@ bool Reader::next(Record& record) {
         record.problem = "the quoted cell that starts on line " + std::to_string(quote_line) +
                          " is not closed before the end of the file";
       }
+      refuse_binary();
       return true;
     }
     if (c == 0) {
-      record.problem = "the line holds a NUL byte: this is not a text file";
-      skip_line();
-      return true;
+      // Not a text record: the cells read before the byte are kept for the reject file, the
+      // rest is read to the record's own end (quoted line breaks included) and left out.
+      if (!binary) {
+        binary = true;
+        kept = record.cells;
+      }
+      continue;
     }
     // The line break that ends the record is not part of it.
     if ((quoted || !is_line_break(c)) && ++size > kMaxRecordBytes && !too_long) {
@@ -103,6 +106,7 @@ bool Reader::next(Record& record) {
     }
     if (is_line_break(c)) {
       if (too_long) refuse_length();
+      refuse_binary();
       end_line(c);
       return true;
     }

@@ -45,8 +45,6 @@ class Reader {
   int peek();
   // After a line break character `c` already read: consumes the LF of a CRLF and counts the line.
   void end_line(int c);
-  // Skips to just after the next line break, for a record that holds a NUL byte.
-  void skip_line();
 
   std::streambuf& in_;
   char separator_;
