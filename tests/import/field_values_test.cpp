@@ -56,6 +56,10 @@ TEST(WholeNumbers, AreDecimalIntegersOf32Bits) {
   EXPECT_FALSE(whole_number("4,2"));
   EXPECT_FALSE(whole_number("2147483648"));
   EXPECT_FALSE(whole_number("+"));
+  // One sign only.
+  EXPECT_FALSE(whole_number("+-7"));
+  EXPECT_FALSE(whole_number("+ 7"));
+  EXPECT_FALSE(oid_list("3, +-5"));
 }
 
 }  // namespace

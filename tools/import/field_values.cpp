@@ -80,6 +80,8 @@ std::optional<nexolum::Date> full_date(std::string_view cell) {
 std::optional<int32_t> whole_number(std::string_view cell) {
   const std::string s = nexolum::text::trim(cell);
   int32_t value = 0;
+  // from_chars reads a '-' of its own: after a '+' that would be a second sign.
+  if (s.starts_with("+-")) return std::nullopt;
   const char* first = s.data() + (s.starts_with('+') ? 1 : 0);
   const auto [end, error] = std::from_chars(first, s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size() || first == end) return std::nullopt;
