@@ -107,7 +107,8 @@ int32_t Directory::visible_company(const std::string& name) const {
 }
 
 int32_t Directory::any_seller(const std::string& login) const {
-  return login.empty() ? seller_ : sellers_.find(login);
+  // A cell of blanks is an empty cell, as for the other optional references of a row.
+  return nexolum::text::trim(login).empty() ? seller_ : sellers_.find(login);
 }
 
 int32_t Directory::visible_seller(const std::string& login) const {
