@@ -92,8 +92,8 @@ TEST_P(BadFiles, AreRefusedWholeWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFiles,
     ::testing::Values(
-        BadFileCase{"Workbook", std::string("PK\x03\x04\x14\0\x06\0", 8), "a spreadsheet workbook, not CSV"},
-        BadFileCase{"Utf16", "\xFF\xFEn\0o\0m\0e\0", "the file is UTF-16 text"},
+        BadFileCase{"Workbook", std::string("PK\x03\x04\x14\0\x06\0", 8), "line 1: the file is a spreadsheet workbook, not CSV"},
+        BadFileCase{"Utf16", "\xFF\xFEn\0o\0m\0e\0", "line 1: the file is UTF-16 text"},
         BadFileCase{"Binary", std::string("nome\0;x\n", 8), "line 1 holds a NUL byte"},
         BadFileCase{"Empty", "", "the file has no header line"},
         BadFileCase{"OnlyTheMark", "\xEF\xBB\xBF", "the file has no header line"},

@@ -31,10 +31,10 @@ std::string first_line(std::istream& in) {
 // Refuses what is plainly no CSV text: UTF-16 text, a workbook, a binary file.
 void check_start(std::string_view start, csv::Encoding encoding) {
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
-    refuse_file("the file is UTF-16 text; save it as CSV in UTF-8 (or cp1252) and import that");
+    refuse_file("line 1: the file is UTF-16 text; save it as CSV in UTF-8 (or cp1252) and import that");
   }
   if (start.starts_with("PK\x03\x04")) {
-    refuse_file("the file is a spreadsheet workbook, not CSV; save it as CSV and import that");
+    refuse_file("line 1: the file is a spreadsheet workbook, not CSV; save it as CSV and import that");
   }
   if (start.find('\0') != std::string_view::npos) refuse_file("line 1 holds a NUL byte: the file is not a text file");
   if (encoding == csv::Encoding::kCp1252 && start.starts_with(csv::kUtf8Bom)) {
