@@ -138,7 +138,7 @@ function activitiesPart() {
            '<td>{OBSERVACAO}</td><td>{PROXIMOCONTATO}</td></tr>');
   rs.Close();
   out('</tbody></table><h3>Nova atividade</h3>');
-  activityForm(oid, contacts, { data: crm.DataAgora(false), contact: deal.contact });
+  activityForm(oid, contacts, { data: crm.DataAgora(false), contact: deal.contact }, nextSellers());
 }
 
 page(oid === undefined ? "Novo neg\u00f3cio" : deal.nome, function () {
