@@ -183,6 +183,78 @@ TEST_F(CrmPagesTest, ADealClosedByItsDateAloneIsListedAsClosed) {
   EXPECT_NE(seller.get("/funil")->body.find("<td data-outcome=\"Fechado\">2 "), std::string::npos);
 }
 
+TEST_F(CrmPagesTest, ADealsFormKeepsWhatItDoesNotShow) {
+  // As the import leaves a deal: a referring company and a product class that is not one of
+  // those the form offers. The form has no field for either.
+  const std::string deal = oid_of("Linha de higiene");
+  const std::string referrer = oid_of("Distribuidora Horizonte");
+  const std::string hygiene = oid_of("Higiene e limpeza");
+  const std::string drinks = oid_of("Bebidas");
+  const std::string other = oid_of("Padarias");
+  nexolum::testing::exec_sql(server_.db(), "UPDATE crm_pos_negocio SET rIndicador = " + referrer + " WHERE Oid = " + deal);
+  nexolum::testing::exec_sql(server_.db(), "INSERT INTO CRM_CLASSEPRODUTOS_NEGOCIO (rNegocio, rClasseProduto) VALUES (" +
+                                               deal + ", " + other + ")");
+  const std::string contact = sql("SELECT rContato FROM crm_pos_negocio WHERE Oid = " + deal);
+  auto classes = [&] {
+    return sql("SELECT group_concat(rClasseProduto, ',') FROM (SELECT rClasseProduto FROM CRM_CLASSEPRODUTOS_NEGOCIO "
+               "WHERE rNegocio = " + deal + " ORDER BY rClasseProduto)");
+  };
+  auto sorted = [](std::string a, std::string b) { return a < b ? a + "," + b : b + "," + a; };
+  struct Case {
+    std::vector<std::string> ticked;
+    std::string classes;  // after the post
+  };
+  const Case cases[] = {
+      {{hygiene}, sorted(hygiene, other)},
+      {{drinks}, sorted(drinks, other)},
+      {{}, other},
+  };
+  Visitor manager = logged_in(kDemoManager);
+  for (const Case& c : cases) {
+    httplib::Params form{{"rContato", contact}, {"DATAPROVAVEL", "10/01/2027"}, {"ValorProvavel", "1.000,00"},
+                         {"Observacao", "Revista"}};
+    for (const std::string& ticked : c.ticked) form.emplace("codClasseProdutos", ticked);
+    auto res = manager.post("/negocio?oid=" + deal, form);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 302) << res->body;
+    EXPECT_EQ(classes(), c.classes);
+    EXPECT_EQ(sql("SELECT rIndicador FROM crm_pos_negocio WHERE Oid = " + deal), referrer);
+  }
+  EXPECT_EQ(sql("SELECT ValorProvavel FROM crm_pos_negocio WHERE Oid = " + deal), "1000.0");
+}
+
+TEST_F(CrmPagesTest, AnActivitysFormKeepsTheNextSellerThatAnotherUserChose) {
+  const std::string activity = oid_of("Apresenta\xc3\xa7\xc3\xa3o da linha por telefone");  // on the seller's deal
+  const std::string deal = sql("SELECT RNEGOCIOPOSSIVEL FROM crm_atividade WHERE OID = " + activity);
+  const std::string contact = sql("SELECT RCONTATO FROM crm_atividade WHERE OID = " + activity);
+  const std::string kind = sql("SELECT RATIVIDADE FROM crm_atividade WHERE OID = " + activity);
+  const std::string helena = oid_of("Helena Duarte");
+  auto form = [&](const std::string& note, const std::string& next_seller) {
+    return httplib::Params{{"oid", activity},      {"negocio", deal},       {"RATIVIDADE", kind},
+                           {"DATA", "10/12/2026"}, {"rContato", contact},   {"Observacao", note},
+                           {"PROXIMOCONTATO", ""}, {"RPROXIMAATIVIDADE", ""}, {"RPROXIMOVENDEDOR", next_seller}};
+  };
+  // The manager hands the follow-up to herself.
+  Visitor manager = logged_in(kDemoManager);
+  ASSERT_EQ(manager.post("/atividade", form("Com a gerente", helena))->status, 302);
+  ASSERT_EQ(sql("SELECT RPROXIMOVENDEDOR FROM crm_atividade WHERE OID = " + activity), helena);
+
+  // The seller, who does not see her, finds her chosen in the form and saves it as it is.
+  Visitor seller = logged_in(kDemoSeller);
+  auto page = seller.get("/atividade?oid=" + activity);
+  ASSERT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("<option value=\"" + helena + "\" selected>Helena Duarte</option>"), std::string::npos);
+  auto saved = seller.post("/atividade", form("Revista pelo vendedor", helena));
+  EXPECT_EQ(saved->status, 302) << saved->body;
+  EXPECT_EQ(sql("SELECT OBSERVACAO || '|' || RPROXIMOVENDEDOR FROM crm_atividade WHERE OID = " + activity),
+            "Revista pelo vendedor|" + helena);
+  // Another person he does not see is still refused.
+  auto refused = seller.post("/atividade", form("Outro", oid_of("Loja Centro")));
+  EXPECT_EQ(refused->status, 200);
+  EXPECT_NE(refused->body.find("Escolha o vendedor da pr\xc3\xb3xima atividade."), std::string::npos);
+  EXPECT_EQ(sql("SELECT OBSERVACAO FROM crm_atividade WHERE OID = " + activity), "Revista pelo vendedor");
+}
+
 TEST_F(CrmPagesTest, SeveralValuesOfANameReachThePageJoined) {
   Visitor visitor = logged_in(kDemoManager);
   auto post = visitor.post("/test/echo?q=1&q=2", {{"f", "a"}, {"f", "b, c"}});

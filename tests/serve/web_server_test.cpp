@@ -139,7 +139,7 @@ TEST_F(WebServerTest, PagesReachOnlyTheLanguageTheHostObjectsAndThePageLibrary) 
       "choices", "contactsOf", "currentSeller", "dateField", "dateValue", "formScripts", "formText", "intList", "intValue",
       "isNumberText", "isPost", "money", "notFound", "pageCRM", "pager", "postedAdditional", "query", "queryRows",
       "queryValue", "requireVisible", "saveAdditional", "selectField", "textArea", "typedValue", "visibleCompanies",
-      "visibleDeals", "visiblePeople", "startPage"};
+      "visibleDeals", "visiblePeople", "startPage", "nextSellers"};
   std::stringstream names(res->body);
   std::string name;
   int count = 0;

@@ -5,10 +5,22 @@
 // The internal name of the category whose subcategories are the kinds of activity.
 var ACTIVITY_KINDS = "TIPOATIVIDADE";
 
+// The people the next activity may go to: those the user sees and, when it is none of them,
+// `kept`, the one a stored activity already names (someone who sees more chose it), so that
+// saving the activity again does not take it away. [{oid, nome}]
+function nextSellers(kept) {
+  var people = visiblePeople();
+  kept = intValue(kept);
+  if (kept === undefined) return people;
+  for (var i = 0; i < people.length; i++) if (people[i].oid === kept) return people;
+  return people.concat([{ oid: kept, nome: queryValue("SELECT nome FROM item WHERE oid = " + kept, "nome") }]);
+}
+
 // Writes the form for the deal `deal` (a parsed number) whose company has `contacts`; `a` holds
 // the activity's values ({oid, nome, kind, data, contact, observacao, next, nextKind,
-// nextSeller}), empty for a new one.
-function activityForm(deal, contacts, a) {
+// nextSeller}), empty for a new one; `sellers` are the choices of the next seller
+// (nextSellers()).
+function activityForm(deal, contacts, a, sellers) {
   var kinds = choices(categoriesOf(ACTIVITY_KINDS));
   formStart("/atividade", "record activity");
   hiddenField("negocio", deal);
@@ -22,7 +34,7 @@ function activityForm(deal, contacts, a) {
   textArea("Observa\u00e7\u00e3o", "Observacao", a.observacao);
   dateField("Pr\u00f3ximo contato", "PROXIMOCONTATO", a.next);
   selectField("Pr\u00f3xima atividade", "RPROXIMAATIVIDADE", kinds, a.nextKind, "(nenhuma)");
-  selectField("Vendedor da pr\u00f3xima", "RPROXIMOVENDEDOR", choices(visiblePeople()), a.nextSeller, "(nenhum)");
+  selectField("Vendedor da pr\u00f3xima", "RPROXIMOVENDEDOR", choices(sellers), a.nextSeller, "(nenhum)");
   submitButton(a.oid === undefined ? "Registrar atividade" : "Salvar atividade");
   formEnd();
 }

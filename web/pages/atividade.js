@@ -14,6 +14,7 @@ requireVisible(deal, visibleDeals());
 var company = queryValue("SELECT rPessoa FROM crm_pos_negocio WHERE Oid = " + deal, "rPessoa");
 var contacts = contactsOf(company);
 var activity = stored || {};
+var sellers = nextSellers(stored && stored.nextSeller);
 var said;
 
 function storedActivity(oid) {
@@ -47,7 +48,7 @@ function refusal(a) {
   if (!among(contacts, a.contact)) return "Escolha o contato.";
   if (a.next !== "" && dateValue(a.next) === undefined) return "Informe o pr\u00f3ximo contato como dd/mm/aaaa.";
   if (a.nextKind !== undefined && !among(kinds, a.nextKind)) return "Escolha o tipo da pr\u00f3xima atividade.";
-  if (a.nextSeller !== undefined && !among(visiblePeople(), a.nextSeller)) return "Escolha o vendedor da pr\u00f3xima atividade.";
+  if (a.nextSeller !== undefined && !among(sellers, a.nextSeller)) return "Escolha o vendedor da pr\u00f3xima atividade.";
   return undefined;
 }
 
@@ -77,6 +78,6 @@ if (isPost()) {
 page(activity.nome || "Nova atividade", function () {
   formScripts();
   if (said) message(said);
-  activityForm(deal, contacts, activity);
+  activityForm(deal, contacts, activity, sellers);
   out('<p><a href="', esc(url("/negocio", { oid: deal })), '">Voltar ao neg\u00f3cio</a></p>');
 });

@@ -1,7 +1,8 @@
 // A deal: with "empresa" (a company the user may see) the form of a new deal of the user
 // (Cadastrar_Negocio); with "oid" (a deal the user may see) its status (Negocio_Status), elapsed
 // days (Diadecorrido), its form (Alterar_Negocio), the forms of its outcome (/desfecho) and its
-// activities (/atividade).
+// activities (/atividade). What the form does not show (the deal's referrer, product classes
+// other than those it offers) is saved back as it was.
 
 requireOption("/negocios");
 
@@ -29,13 +30,13 @@ if (isPost()) {
 }
 
 function storedDeal(oid) {
-  var rs = query("SELECT n.rPessoa, n.rContato, n.DataProvavel, n.ValorProvavel, n.Fechamento, n.rMotivo, i.nome, i.observacao, " +
+  var rs = query("SELECT n.rPessoa, n.rContato, n.DataProvavel, n.ValorProvavel, n.rIndicador, n.Fechamento, n.rMotivo, i.nome, i.observacao, " +
                  "e.nome AS empresa, v.nome AS vendedor FROM crm_pos_negocio n JOIN item i ON i.oid = n.Oid " +
                  "LEFT JOIN item e ON e.oid = n.rPessoa LEFT JOIN item v ON v.oid = n.rVendedor WHERE n.Oid = " + oid);
   var d = { company: rs.Collect("rPessoa"), companyName: rs.Collect("empresa"), seller: rs.Collect("vendedor"),
             nome: rs.Collect("nome"), contact: rs.Collect("rContato"), data: rs.Collect("DataProvavel"),
-            valor: rs.Collect("ValorProvavel"), observacao: rs.Collect("observacao"), fechamento: rs.Collect("Fechamento"),
-            motivo: rs.Collect("rMotivo"), classes: [] };
+            valor: rs.Collect("ValorProvavel"), referrer: rs.Collect("rIndicador"), observacao: rs.Collect("observacao"),
+            fechamento: rs.Collect("Fechamento"), motivo: rs.Collect("rMotivo"), classes: [] };
   rs.Close();
   var rows = queryRows("SELECT rClasseProduto FROM CRM_CLASSEPRODUTOS_NEGOCIO WHERE rNegocio = " + oid, ["rClasseProduto"]);
   for (var i = 0; i < rows.length; i++) d.classes.push(rows[i].rClasseProduto);
@@ -56,8 +57,10 @@ function postedDeal(stored) {
   d.valorText = formText("ValorProvavel");
   d.observacao = formText("Observacao");
   var ticked = intList(Request.Form("codClasseProdutos"));
+  // The classes the form offers are as ticked; the others it cannot show stay.
   d.classes = [];
-  for (var i = 0; i < ticked.length; i++) if (offers(classes, ticked[i])) d.classes.push(ticked[i]);
+  for (var k = 0; k < stored.classes.length; k++) if (!offers(classes, stored.classes[k])) d.classes.push(stored.classes[k]);
+  for (var i = 0; i < ticked.length; i++) if (offers(classes, ticked[i]) && d.classes.indexOf(ticked[i]) < 0) d.classes.push(ticked[i]);
   return d;
 }
 
@@ -79,7 +82,8 @@ function save(d) {
     if (typeof created !== "number") return created;
     Response.Redirect(url("/negocio", { oid: created }));
   }
-  crm.Alterar_Negocio(oid, d.contact, currentSeller(), date, d.classes.join(", "), 0, d.observacao, value, ref(0));
+  // Alterar_Negocio writes the referrer too (0 for none): the stored one goes back.
+  crm.Alterar_Negocio(oid, d.contact, currentSeller(), date, d.classes.join(", "), d.referrer || 0, d.observacao, value, ref(0));
   Response.Redirect(url("/negocio", { oid: oid, salvo: 1 }));
 }
 
@@ -134,7 +138,7 @@ function activitiesPart() {
            '<td>{OBSERVACAO}</td><td>{PROXIMOCONTATO}</td></tr>');
   rs.Close();
   out('</tbody></table><h3>Nova atividade</h3>');
-  activityForm(oid, contacts, { data: crm.DataAgora(false), contact: deal.contact });
+  activityForm(oid, contacts, { data: crm.DataAgora(false), contact: deal.contact }, nextSellers());
 }
 
 page(oid === undefined ? "Novo neg\u00f3cio" : deal.nome, function () {
