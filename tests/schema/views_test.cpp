@@ -2,37 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/schema/schema_support.h"
+#include "tests/support/schema_worlds.h"
 
 namespace nexolum::testing::schema_tests {
 namespace {
-
-// A company, a seller with a login user, a contact, a person linked to the user by another
-// kind of entry, a branch, a job role, a company category, two object lists (one inside the
-// other), two accounts (one below the other) with an association, and a usage link.
-void build_world(const TestDatabase& db) {
-  exec_sql(db, R"(
-    INSERT INTO item (OID, CID, RESCOPO, NOME) VALUES
-      (200001, 46, 7, 'ACME'), (200002, 45, 7, 'Ana'), (200003, 65, 26736, 'ANA'),
-      (200005, 45, 7, 'Bruno'), (200006, 45, 7, 'Carla'), (200008, 50, 7, 'Filial Sul'),
-      (200009, 3, 7, 'Gerente'), (200010, 2, 46, 'Atacado'), (200011, 50, 7, 'Lista A'),
-      (200012, 50, 7, 'Lista B'), (200013, 50, 7, 'Ativo'), (200014, 50, 200013, 'Caixa');
-    INSERT INTO pessoa (OID, RAZAOSOCIAL) VALUES
-      (200001, 'Acme Indústria SA'), (200002, ''), (200005, ''), (200006, '');
-    INSERT INTO pessoajuridica (oid) VALUES (200001);
-    INSERT INTO pessoafisica (OID) VALUES (200002), (200005), (200006);
-    INSERT INTO usuario (OID, SENHA) VALUES (200003, 'D1');
-    INSERT INTO comunicacao (OID, RITEM, RTIPO, RENDERECO, VALOR) VALUES
-      (200004, 200002, 1121, 200003, ''), (200007, 200006, 1122, 200003, '5555-1234');
-    INSERT INTO filial (OID) VALUES (200008);
-    INSERT INTO cargo (OID) VALUES (200009);
-    INSERT INTO categoria (OID, RSUPER, NOMEINTERNO) VALUES (200010, 46, 'ATACADO');
-    INSERT INTO listadeobjetos (oid, especificacao) VALUES (200011, 'select oid, nome from item_r');
-    INSERT INTO listadeobjetos (oid, especificacao, rdominio) VALUES (200012, 'select 1 oid, 2 nome', 200011);
-    INSERT INTO contacontabil (oid, hierarquianumero) VALUES (200013, '1'), (200014, '1.1');
-    INSERT INTO contaassociada VALUES (200014, 200015, 200001, 7, 12493);
-    INSERT INTO utilizacao (OID, RITEM, RUTILIZADO, RUNIDADE) VALUES (200016, 1, 200001, 10449);
-  )");
-}
 
 struct Selection {
   const char* query;
@@ -41,7 +14,7 @@ struct Selection {
 
 TEST(Views, SelectWhatTheirNamesSay) {
   EmbeddedDatabase db;
-  build_world(db);
+  build_views_world(db);
   const Selection cases[] = {
       {"SELECT oid || '|' || nome || '|' || senha FROM usuario_r", "200003|ANA|D1"},
       {"SELECT oid || '|' || nome || '|' || senha FROM usuario_v", "200003|ANA|D1"},
@@ -100,7 +73,7 @@ TEST(Views, ObjectInTheBinLeavesEveryView) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.oid) + ": " + c.query);
     EmbeddedDatabase db;
-    build_world(db);
+    build_views_world(db);
     ASSERT_EQ(number(db, c.query), 1);
     const auto rows_before = number(db, "SELECT count(*) FROM item");
     exec_sql(db, "INSERT INTO excluido (OID, NOME, EXCLUIDOPOR, EXCLUIDOEM, RAPLICATIVO, CID) VALUES (" +
@@ -112,7 +85,7 @@ TEST(Views, ObjectInTheBinLeavesEveryView) {
 
 TEST(Views, ColumnsKeepTheirTypesThroughTheEngine) {
   EmbeddedDatabase db;
-  build_world(db);
+  build_views_world(db);
   auto connection = open_connection(db.connection_string());
   auto rs = std::make_shared<db::Recordset>();
   rs->Open("SELECT * FROM item_r WHERE oid = 7", connection, db::cursor::kStatic, db::lock::kReadOnly);
