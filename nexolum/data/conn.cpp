@@ -165,4 +165,10 @@ ConnRef make_conn(std::shared_ptr<host::HostObjects> host, std::shared_ptr<uint6
   return std::make_shared<ConnObject>(std::move(host), std::move(connection_string_version));
 }
 
+db::Connection& conex_of(Conn& conn, std::string_view source) {
+  const db::ConnectionRef c = conn.Conex();
+  if (!c) raise_runtime(err::kObjectNotSet, source);
+  return *c;
+}
+
 }  // namespace nexolum

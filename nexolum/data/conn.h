@@ -81,4 +81,9 @@ class Conn : public Dispatch {
 
 using ConnRef = std::shared_ptr<Conn>;
 
+// The connection in `conn.Conex`, for statements that the libraries run on it directly (no record
+// set). Raises 91 with `source` when it holds none (never opened, or set to nothing by a page), as
+// calling a member of nothing does.
+db::Connection& conex_of(Conn& conn, std::string_view source = "Nexolum");
+
 }  // namespace nexolum

@@ -10,11 +10,7 @@ constexpr std::string_view kNoOidMessage =
 
 BaseRef make_base(BaseServices services) { return std::make_shared<BaseObject>(std::move(services)); }
 
-db::ConnectionRef BaseObject::conex() const {
-  db::ConnectionRef c = conn()->Conex();
-  if (!c) raise_runtime(err::kObjectNotSet);
-  return c;
-}
+db::Connection& BaseObject::conex() const { return conex_of(*conn()); }
 
 int32_t BaseObject::Gerar_Oid() { return services_.oid->Gerar_Oid(); }
 

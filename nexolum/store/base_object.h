@@ -100,7 +100,7 @@ class BaseObject final : public Base {
   // The thread's last business message (gMensagem).
   const std::string& message() const { return *services_.mensagem; }
   // The open first connection of the thread's Conn; raises 91 when there is none.
-  db::ConnectionRef conex() const;
+  db::Connection& conex() const;
   // A new OID from the allocator for a row about to be written. Raises 1001 when no range could
   // be reserved (the allocator yields 0): no row is ever written with OID 0.
   int32_t new_oid();

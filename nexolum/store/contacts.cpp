@@ -82,7 +82,7 @@ int32_t BaseObject::alterar_contato(const Variant& pOID, const std::string& pNom
                  message());
     // Only the contact's role in this company goes; its links to other companies, and its
     // groupings that are not roles, stay.
-    conex()->Execute("DELETE FROM agrupamento WHERE rpapel IN (SELECT oid FROM cargo_r)"
+    conex().Execute("DELETE FROM agrupamento WHERE rpapel IN (SELECT oid FROM cargo_r)"
                      " AND ritem IN (SELECT oid FROM item_r) AND rgrupo = " +
                          std::to_string(pOidEmpresa) + " AND ritem = " + std::to_string(contato),
                      nullptr, -1);

@@ -81,7 +81,7 @@ bool BaseObject::excluir_item(const std::string& pNOME, const std::string& pCODI
       rs->Update();
       rs.close();
     }
-    if (!pDeixarNaLixeira) conex()->Execute("DELETE FROM excluido WHERE oid = " + decimal(pOID), nullptr, -1);
+    if (!pDeixarNaLixeira) conex().Execute("DELETE FROM excluido WHERE oid = " + decimal(pOID), nullptr, -1);
     return true;
   });
 }

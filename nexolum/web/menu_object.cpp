@@ -5,9 +5,7 @@ namespace nexolum {
 MenusRef make_menus(MenuServices services) { return std::make_shared<MenusObject>(std::move(services)); }
 
 void MenusObject::run(const std::string& sql) const {
-  db::ConnectionRef c = conn()->Conex();
-  if (!c) raise_runtime(err::kObjectNotSet);
-  c->Execute(sql);
+  conex_of(*conn()).Execute(sql);
 }
 
 void MenusObject::business_error(std::string message) const {

@@ -8,6 +8,7 @@
 #include "quorvane/crm/crm_object.h"
 #include "quorvane/crm/deal_rows.h"
 #include "quorvane/crm/members.h"
+#include "quorvane/crm/table_rows.h"
 
 namespace quorvane {
 namespace {
@@ -32,17 +33,10 @@ bool same_name_exists(nexolum::Conn& conn, int32_t company, const std::string& n
   return !rs->IsEOF();
 }
 
-// The thread's open connection, for statements run on it directly (no record set).
-nexolum::db::Connection& conex(CRMObject& crm) {
-  const nexolum::db::ConnectionRef c = crm.NexConn()->Conex();
-  if (!c) nexolum::raise_runtime(nexolum::err::kObjectNotSet, "Quorvane");
-  return *c;
-}
-
 // ApagarClasseProduto: removes every product class of the deal; "0".
 Variant apagar_classe_produto(CRMObject& crm, int32_t negocio) {
   return crm.operation("ApagarClasseProduto", [&] {
-    conex(crm).Execute("DELETE FROM CRM_CLASSEPRODUTOS_NEGOCIO WHERE rnegocio = " + std::to_string(negocio));
+    conex(*crm.NexConn()).Execute("DELETE FROM CRM_CLASSEPRODUTOS_NEGOCIO WHERE rnegocio = " + std::to_string(negocio));
     return Variant("0");
   });
 }
@@ -87,7 +81,7 @@ Variant set_reference(CRMObject& crm, std::string_view name, std::string_view ta
     const std::string statement = "UPDATE " + std::string(table) + " SET " + std::string(column) + " = " +
                                   std::to_string(nexolum::to_long(value)) +
                                   " WHERE oid = " + std::to_string(deal::oid_of(oid));
-    conex(crm).Execute(statement);
+    conex(*crm.NexConn()).Execute(statement);
     return Variant("0");
   });
 }

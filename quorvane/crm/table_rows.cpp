@@ -1,7 +1,5 @@
 #include "quorvane/crm/table_rows.h"
 
-#include "nexolum/frame/error.h"
-
 namespace quorvane {
 
 void add_row(nexolum::Conn& conn, WorkingSet& rs, const std::string& table, ColumnValues columns) {
@@ -12,10 +10,6 @@ void add_row(nexolum::Conn& conn, WorkingSet& rs, const std::string& table, Colu
   rs.close();
 }
 
-nexolum::db::Connection& conex(nexolum::Conn& conn) {
-  const nexolum::db::ConnectionRef c = conn.Conex();
-  if (!c) nexolum::raise_runtime(nexolum::err::kObjectNotSet, "Quorvane");
-  return *c;
-}
+nexolum::db::Connection& conex(nexolum::Conn& conn) { return nexolum::conex_of(conn, "Quorvane"); }
 
 }  // namespace quorvane
